@@ -1,0 +1,189 @@
+#include "platform/files.hpp"
+
+#include "platform/log.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace pf::files {
+namespace {
+
+std::mutex gResourceMutex;
+std::string gResourceDir;
+
+std::string envOr(const char* name, std::string fallback) {
+    const char* v = std::getenv(name);
+    return (v != nullptr && *v != '\0') ? std::string(v) : std::move(fallback);
+}
+
+void ensureDir(const std::string& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+}
+
+// Our own per-user folder: a real directory (no symlink) owned by us and closed to others.
+bool usableUserDir(const std::string& dir) {
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0) return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+}
+
+bool safeName(std::string_view name) {
+    if (name.find('\0') != std::string_view::npos) return false;
+    if (!name.empty() && name.front() == '/') return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string_view::npos) end = name.size();
+        if (name.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string documentsDir() {
+    std::string dir;
+    if (const char* v = std::getenv("MIRALUNE_DOCUMENTS"); v != nullptr && *v != '\0') {
+        dir = v;
+    } else if (const char* x = std::getenv("XDG_DATA_HOME"); x != nullptr && *x == '/') {
+        dir = std::string(x) + "/miralune";
+    } else {
+        dir = envOr("HOME", ".") + "/.local/share/miralune";
+    }
+    ensureDir(dir);
+    return dir;
+}
+
+std::string temporaryDir() {
+    if (const char* v = std::getenv("MIRALUNE_TEMP"); v != nullptr && *v != '\0') {
+        ensureDir(v);
+        return v;
+    }
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    const std::string dir = (base / ("miralune-" + std::to_string(::getuid()))).string();
+    ::mkdir(dir.c_str(), 0700);
+    if (usableUserDir(dir)) return dir;
+    // Someone else holds the name: fall back to a fresh private folder for this process.
+    static std::once_flag once;
+    static std::string fallback;
+    std::call_once(once, [&] {
+        std::string pattern = (base / "miralune-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) fallback = pattern;
+        pf::log("temporary folder is not ours; using a private one");
+    });
+    return fallback.empty() ? dir : fallback;
+}
+
+std::string resourceDir() {
+    if (const char* v = std::getenv("MIRALUNE_ASSETS"); v != nullptr && *v != '\0') return v;
+    std::lock_guard lock(gResourceMutex);
+    return gResourceDir.empty() ? std::string("./assets") : gResourceDir;
+}
+
+void setResourceDir(std::string path) {
+    std::lock_guard lock(gResourceMutex);
+    gResourceDir = std::move(path);
+}
+
+std::optional<std::string> pathFor(Base base, std::string_view name) {
+    if (!safeName(name)) {
+        pf::log("refused a file name outside its folder");
+        return std::nullopt;
+    }
+    std::string dir;
+    switch (base) {
+        case Base::Documents: dir = documentsDir(); break;
+        case Base::Temporary: dir = temporaryDir(); break;
+        case Base::Resource: dir = resourceDir(); break;
+    }
+    if (name.empty()) return dir;
+    return dir + "/" + std::string(name);
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(content).str();
+}
+
+std::optional<std::vector<std::string>> readLines(const std::string& path) {
+    auto content = readFile(path);
+    if (!content) return std::nullopt;
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < content->size()) {
+        std::size_t end = content->find('\n', start);
+        if (end == std::string::npos) end = content->size();
+        std::string line = content->substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool writeFileAtomic(const std::string& path, std::string_view bytes) {
+    const fs::path target(path);
+    if (target.filename().empty()) return false;
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string temp = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+bool remove(const std::string& path) {
+    std::error_code ec;
+    return fs::remove(path, ec);
+}
+
+}  // namespace pf::files
