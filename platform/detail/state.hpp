@@ -1,0 +1,156 @@
+#pragma once
+// Internal state of the runtime, shared by the platform's modules.
+#include <chrono>
+#include <deque>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/display.hpp"
+#include "platform/events.hpp"
+#include "platform/runtime.hpp"
+#include "platform/scene.hpp"
+#include "platform/timer.hpp"
+#include "platform/transition.hpp"
+
+namespace pf {
+
+struct TimerRec {
+  Owner owner;
+  Thirds delay = 0;
+  Thirds due = 0;
+  Thirds remainingWhenPaused = 0;
+  int iterations = 1;  // <= 0 for ever
+  int fired = 0;
+  bool paused = false;
+  uint64_t seq = 0;
+  std::function<void(const TimerEvent&)> fn;
+};
+
+struct TimerState {
+  std::map<uint64_t, TimerRec> timers;  // id order is creation order
+};
+
+struct TweenProp {
+  float DisplayObject::* member;
+  float from = 0, to = 0;
+};
+
+struct TransitionRec {
+  Owner owner;
+  std::weak_ptr<DisplayObject> target;
+  const DisplayObject* targetKey = nullptr;
+  TweenParams params;
+  bool reverse = false;  // from(): the given values are the starting ones
+  Thirds start = 0;      // creation + delay
+  Thirds duration = 0;
+  bool started = false;
+  bool paused = false;
+  Thirds pausedElapsed = 0;
+  std::vector<TweenProp> props;
+};
+
+struct TransitionState {
+  std::map<uint64_t, TransitionRec> transitions;
+};
+
+struct FrameListener {
+  uint64_t id = 0;
+  Owner owner;
+  std::string key;
+  std::function<void(const FrameEvent&)> fn;
+};
+struct KeyListener {
+  uint64_t id = 0;
+  Owner owner;
+  std::function<bool(const KeyEvent&)> fn;
+};
+struct SystemListener {
+  uint64_t id = 0;
+  Owner owner;
+  std::function<void(const SystemEvent&)> fn;
+};
+struct EventState {
+  std::vector<FrameListener> frame;
+  std::vector<KeyListener> key;
+  std::vector<SystemListener> system;
+};
+
+struct TouchTrack {
+  float xStart = 0, yStart = 0;
+  std::weak_ptr<DisplayObject> focus;
+  bool moved = false;  // left the tap radius
+};
+
+struct SceneEntry {
+  scene::Factory factory;
+  std::shared_ptr<Scene> obj;
+  Owner owner;
+};
+
+struct SceneManagerState {
+  std::map<std::string, SceneEntry> scenes;
+  std::string current, previous;
+  // A fade in progress.
+  bool changing = false;
+  std::string fadeFrom, fadeTo;
+  Thirds fadeStart = 0, fadeDuration = 0;
+  bool fadeSecondHalf = false;
+  Owner fadeOwner;
+  static void bind(Scene& s, Owner o, const std::string& name) {
+    s.owner_ = o;
+    s.name_ = name;
+  }
+};
+
+struct RandomState {
+  std::mt19937_64 gen{1};
+  bool scripted = false;
+  std::deque<double> queue;
+};
+
+struct RuntimeState {
+  Runtime::Options options;
+  float contentW = 320, contentH = 569;
+  int64_t frame = 0;
+  uint64_t nextId = 1;
+  uint64_t nextSeq = 1;
+  bool multitouch = false;
+  int primaryTouch = -1;  // single-touch mode: the finger being delivered
+  std::chrono::steady_clock::time_point startReal = std::chrono::steady_clock::now();
+
+  std::shared_ptr<Group> stage;
+  std::vector<InputEvent> input;
+  std::unordered_map<int, TouchTrack> touches;
+  std::vector<std::weak_ptr<Sprite>> sprites;
+  display::TextMeasurer measurer;
+
+  TimerState timers;
+  TransitionState transitions;
+  EventState events;
+  SceneManagerState scenes;
+  RandomState random;
+
+  std::vector<std::function<void()>> networkHooks, renderHooks;
+  UnconsumedKeyHandler unconsumedKey;
+  std::unordered_map<uint64_t, std::string> ownerLabels;
+
+  Thirds now() const { return frame * kThirdsPerFrame; }
+  uint64_t id() { return nextId++; }
+};
+
+RuntimeState& rs();  // the current runtime's state
+
+// Per-frame phases implemented by the modules.
+void dispatchInput(RuntimeState& s, const InputEvent& e);
+void runTimers(RuntimeState& s);
+void runTransitions(RuntimeState& s);
+void runSceneFade(RuntimeState& s);
+void runSprites(RuntimeState& s);
+void runFrameListeners(RuntimeState& s);
+void releaseFocusOf(RuntimeState& s, const DisplayObject* obj);
+
+}  // namespace pf

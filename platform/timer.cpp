@@ -1,0 +1,118 @@
+#include "platform/timer.hpp"
+
+#include <algorithm>
+
+#include "platform/detail/state.hpp"
+
+namespace pf {
+
+void runTimers(RuntimeState& s) {
+  const Thirds now = s.now();
+  // Timers made while this phase runs wait for the next frame.
+  struct Due {
+    Thirds due;
+    uint64_t seq;
+    uint64_t id;
+  };
+  std::vector<Due> due;
+  for (auto& [id, t] : s.timers.timers)
+    if (!t.paused && t.due <= now) due.push_back({t.due, t.seq, id});
+  std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
+    return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+  });
+  for (const auto& d : due) {
+    auto it = s.timers.timers.find(d.id);
+    if (it == s.timers.timers.end() || it->second.paused || it->second.due > now) continue;
+    TimerRec& t = it->second;
+    ++t.fired;
+    TimerEvent ev{TimerHandle{d.id}, t.fired, thirdsToMs(now)};
+    auto fn = t.fn;  // the callback may cancel its own timer
+    if (t.iterations > 0 && t.fired >= t.iterations) {
+      s.timers.timers.erase(it);
+    } else {
+      t.due = now + t.delay;
+    }
+    if (fn) fn(ev);
+  }
+}
+
+namespace timer {
+
+TimerHandle performWithDelay(Owner owner, double delayMs, std::function<void(const TimerEvent&)> fn,
+                             int iterations) {
+  auto& s = rs();
+  TimerRec t;
+  t.owner = owner;
+  t.delay = msToThirds(delayMs);
+  t.due = s.now() + t.delay;
+  t.iterations = iterations;
+  t.seq = s.nextSeq++;
+  t.fn = std::move(fn);
+  uint64_t id = s.id();
+  s.timers.timers.emplace(id, std::move(t));
+  return TimerHandle{id};
+}
+
+void cancel(TimerHandle h) { rs().timers.timers.erase(h.id); }
+
+void pause(TimerHandle h) {
+  auto& s = rs();
+  auto it = s.timers.timers.find(h.id);
+  if (it == s.timers.timers.end() || it->second.paused) return;
+  it->second.paused = true;
+  it->second.remainingWhenPaused = std::max<Thirds>(0, it->second.due - s.now());
+}
+
+void resume(TimerHandle h) {
+  auto& s = rs();
+  auto it = s.timers.timers.find(h.id);
+  if (it == s.timers.timers.end() || !it->second.paused) return;
+  it->second.paused = false;
+  it->second.due = s.now() + it->second.remainingWhenPaused;
+}
+
+bool isLive(TimerHandle h) { return h && rs().timers.timers.count(h.id) > 0; }
+
+bool isPaused(TimerHandle h) {
+  auto& s = rs();
+  auto it = s.timers.timers.find(h.id);
+  return it != s.timers.timers.end() && it->second.paused;
+}
+
+double remaining(TimerHandle h) {
+  auto& s = rs();
+  auto it = s.timers.timers.find(h.id);
+  if (it == s.timers.timers.end()) return 0;
+  const TimerRec& t = it->second;
+  return thirdsToMs(t.paused ? t.remainingWhenPaused : std::max<Thirds>(0, t.due - s.now()));
+}
+
+void cancelAll(Owner owner) {
+  auto& m = rs().timers.timers;
+  std::erase_if(m, [&](const auto& kv) { return kv.second.owner == owner; });
+}
+
+void pauseAll(Owner owner) {
+  std::vector<uint64_t> ids;
+  for (auto& [id, t] : rs().timers.timers)
+    if (t.owner == owner) ids.push_back(id);
+  for (auto id : ids) pause(TimerHandle{id});
+}
+
+void resumeAll(Owner owner) {
+  std::vector<uint64_t> ids;
+  for (auto& [id, t] : rs().timers.timers)
+    if (t.owner == owner) ids.push_back(id);
+  for (auto id : ids) resume(TimerHandle{id});
+}
+
+int count(Owner owner) {
+  int n = 0;
+  for (auto& [id, t] : rs().timers.timers) n += t.owner == owner;
+  return n;
+}
+
+int countAll() { return static_cast<int>(rs().timers.timers.size()); }
+
+}  // namespace timer
+}  // namespace pf
