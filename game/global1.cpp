@@ -1,0 +1,286 @@
+#include "game/global1.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/display.hpp"
+#include "platform/runtime.hpp"
+#include "platform/settings.hpp"
+
+namespace game {
+
+Global G;
+
+namespace {
+
+using pf::json::getBool;
+using pf::json::getInteger;
+using pf::json::getNumber;
+using pf::json::getString;
+
+std::optional<int> smallInt(const Json& j, const char* key) {
+  auto v = getInteger(j, key);
+  if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(*v);
+}
+
+std::optional<int> starOf(const Json& j, const char* key) {
+  auto v = smallInt(j, key);
+  if (!v || *v < 0 || *v > 5) return std::nullopt;
+  return v;
+}
+
+std::optional<int> stageIdOf(const Json& j, const char* key) {
+  auto v = smallInt(j, key);
+  if (!v || *v < 1 || *v > kStageCount) return std::nullopt;
+  return v;
+}
+
+// Lenient reads: a missing value or one of another type gives the "off" value.
+bool exactlyTrue(const Json& j, const char* key) { return getBool(j, key).value_or(false); }
+std::string textOr(const Json& j, const char* key) { return getString(j, key).value_or(""); }
+
+Json valueJson(const std::string& v) { return Json(v); }
+Json valueJson(bool v) { return Json(v); }
+Json valueJson(int v) { return Json(v); }
+Json valueJson(double v) { return numberJson(v); }
+
+// Lays a typed value over the object, unless the object already holds a value that reads as it.
+template <class T, class Read>
+void overlay(Json& out, const char* key, const T& value, Read read) {
+  if (out.contains(key)) {
+    std::optional<T> was = read(out, key);
+    if (was && *was == value) return;
+  }
+  out[key] = valueJson(value);
+}
+
+auto readInt = [](const Json& j, const char* k) { return smallInt(j, k); };
+auto readNumber = [](const Json& j, const char* k) { return getNumber(j, k); };
+auto readText = [](const Json& j, const char* k) { return getString(j, k); };
+auto readTrue = [](const Json& j, const char* k) { return std::optional<bool>(exactlyTrue(j, k)); };
+auto readTextOr = [](const Json& j, const char* k) { return std::optional<std::string>(textOr(j, k)); };
+
+// Present fields must have the right type; absent ones take their default.
+template <class T, class Read>
+bool optionalField(const Json& j, const char* key, T& out, Read read) {
+  if (!j.contains(key)) return true;
+  auto v = read(j, key);
+  if (!v) return false;
+  out = *v;
+  return true;
+}
+
+}  // namespace
+
+Json numberJson(double v) {
+  if (std::isfinite(v) && std::trunc(v) == v && std::fabs(v) <= 9.0e15) return Json(static_cast<long long>(v));
+  return Json(v);
+}
+
+// ---- StageState ----
+
+std::optional<StageState> StageState::fromJson(const Json& j) {
+  if (!j.is_object()) return std::nullopt;
+  auto id = stageIdOf(j, "StateId");
+  auto unlock = smallInt(j, "UnLock");
+  auto point = getNumber(j, "Point");
+  auto star = starOf(j, "Star");
+  if (!id || !unlock || !point || !star) return std::nullopt;
+  StageState s;
+  s.StateId = *id;
+  s.UnLock = *unlock;
+  s.Point = *point;
+  s.Star = *star;
+  s.raw = j;
+  return s;
+}
+
+Json StageState::toJson() const {
+  Json out = raw.is_object() ? raw : Json::object();
+  overlay(out, "StateId", StateId, readInt);
+  overlay(out, "UnLock", UnLock, readInt);
+  overlay(out, "Point", Point, readNumber);
+  overlay(out, "Star", Star, readInt);
+  return out;
+}
+
+// ---- PlayerRecord ----
+
+PlayerRecord PlayerRecord::makeNew(const std::string& uuid) {
+  PlayerRecord r;
+  r.UserName = "";
+  r.UUID = uuid;
+  r.Error = 0;
+  for (int n = 1; n <= kStageCount; ++n) {
+    StageState s;
+    s.StateId = n;
+    s.UnLock = n <= 4 ? 1 : 0;
+    s.Point = 0;
+    s.Star = 0;
+    r.LstState.push_back(s);
+  }
+  return r;
+}
+
+std::optional<PlayerRecord> PlayerRecord::fromJson(const Json& j) {
+  if (!j.is_object()) return std::nullopt;
+  PlayerRecord r;
+  r.hasUserName = j.contains("UserName");
+  if (!optionalField(j, "UserName", r.UserName, readText)) return std::nullopt;
+  if (!optionalField(j, "UUID", r.UUID, readText)) return std::nullopt;
+  if (!optionalField(j, "Error", r.Error, readNumber)) return std::nullopt;
+  const Json* list = pf::json::field(j, "LstState");
+  if (list == nullptr || !list->is_array() || list->size() != kStageCount) return std::nullopt;
+  for (const Json& e : *list) {
+    auto s = StageState::fromJson(e);
+    if (!s) return std::nullopt;
+    r.LstState.push_back(std::move(*s));
+  }
+  r.raw = j;
+  return r;
+}
+
+Json PlayerRecord::toJson() const {
+  Json out = raw.is_object() ? raw : Json::object();
+  if (hasUserName || !UserName.empty()) overlay(out, "UserName", UserName, readText);
+  overlay(out, "UUID", UUID, readText);
+  overlay(out, "Error", Error, readNumber);
+  Json list = Json::array();
+  for (const StageState& s : LstState) list.push_back(s.toJson());
+  out["LstState"] = std::move(list);
+  return out;
+}
+
+bool PlayerRecord::isNew() const { return getBool(raw, "IsNew").value_or(false); }
+
+// ---- SettingsRecord ----
+
+SettingsRecord SettingsRecord::makeNew(const std::string& name) {
+  SettingsRecord s;
+  s.name = name;
+  return s;
+}
+
+std::optional<SettingsRecord> SettingsRecord::fromJson(const Json& j) {
+  if (!j.is_object()) return std::nullopt;
+  SettingsRecord s;
+  s.name = textOr(j, "name");
+  s.music = exactlyTrue(j, "music");
+  s.sound = exactlyTrue(j, "sound");
+  s.vibrate = exactlyTrue(j, "vibrate");
+  s.language = textOr(j, "language");
+  s.isLogIn = exactlyTrue(j, "isLogIn");
+  s.adsAtTime = textOr(j, "adsAtTime");
+  s.raw = j;
+  return s;
+}
+
+Json SettingsRecord::toJson() const {
+  Json out = raw.is_object() ? raw : Json::object();
+  overlay(out, "name", name, readTextOr);
+  overlay(out, "music", music, readTrue);
+  overlay(out, "sound", sound, readTrue);
+  overlay(out, "vibrate", vibrate, readTrue);
+  overlay(out, "language", language, readTextOr);
+  overlay(out, "isLogIn", isLogIn, readTrue);
+  overlay(out, "adsAtTime", adsAtTime, readTextOr);
+  return out;
+}
+
+// ---- TopEntry, TopList ----
+
+std::optional<TopEntry> TopEntry::fromJson(const Json& j) {
+  if (!j.is_object()) return std::nullopt;
+  auto name = getString(j, "UserName");
+  auto point = getNumber(j, "Point");
+  auto star = starOf(j, "Star");
+  if (!name || !point || !star) return std::nullopt;
+  TopEntry e;
+  e.UserName = *name;
+  e.Point = *point;
+  e.Star = *star;
+  e.IsMe = smallInt(j, "IsMe").value_or(0);
+  e.raw = j;
+  return e;
+}
+
+Json TopEntry::toJson() const {
+  Json out = raw.is_object() ? raw : Json::object();
+  overlay(out, "UserName", UserName, readText);
+  overlay(out, "Point", Point, readNumber);
+  overlay(out, "Star", Star, readInt);
+  overlay(out, "IsMe", IsMe, [](const Json& j, const char* k) { return std::optional<int>(smallInt(j, k).value_or(0)); });
+  return out;
+}
+
+std::optional<TopList> TopList::fromJson(const Json& j) {
+  if (!j.is_object()) return std::nullopt;
+  auto id = stageIdOf(j, "StateId");
+  const Json* lst = pf::json::field(j, "Lst");
+  if (!id || lst == nullptr || !lst->is_array()) return std::nullopt;
+  TopList t;
+  t.StateId = *id;
+  for (const Json& e : *lst) {
+    auto entry = TopEntry::fromJson(e);
+    if (!entry) return std::nullopt;
+    t.Lst.push_back(std::move(*entry));
+  }
+  t.raw = j;
+  return t;
+}
+
+Json TopList::toJson() const {
+  Json out = raw.is_object() ? raw : Json::object();
+  overlay(out, "StateId", StateId, readInt);
+  Json lst = Json::array();
+  for (const TopEntry& e : Lst) lst.push_back(e.toJson());
+  out["Lst"] = std::move(lst);
+  return out;
+}
+
+std::optional<TopServer> topServerFromJson(const Json& j) {
+  if (!j.is_array() || j.size() != kStageCount) return std::nullopt;
+  TopServer lists;
+  for (const Json& e : j) {
+    auto t = TopList::fromJson(e);
+    if (!t) return std::nullopt;
+    lists.push_back(std::move(*t));
+  }
+  return lists;
+}
+
+Json topServerToJson(const TopServer& lists) {
+  Json out = Json::array();
+  for (const TopList& t : lists) out.push_back(t.toJson());
+  return out;
+}
+
+TopServer emptyTopServer() {
+  TopServer lists;
+  for (int n = 1; n <= kStageCount; ++n) {
+    TopList t;
+    t.StateId = n;
+    lists.push_back(std::move(t));
+  }
+  return lists;
+}
+
+// ---- G ----
+
+Global makeGlobal() {
+  Global g;
+  g.ip = pf::settings::ip();
+  g.zethBank = pf::settings::zethBank();
+  g.chkString = pf::settings::chkString();
+  g.sorString = pf::settings::sorString();
+  if (pf::Runtime::exists()) {
+    g.W = pf::display::contentWidth();
+    g.H = pf::display::contentHeight();
+  }
+  g.X = g.W / 2;
+  g.Y = g.H / 2;
+  return g;
+}
+
+}  // namespace game

@@ -1,0 +1,131 @@
+#pragma once
+// G, the one shared table of the run, and the records it carries.
+//
+// Every record keeps the JSON object it was read from (`raw`) and writes it back with its typed fields
+// laid over it, so fields this game does not name survive a load and a save unchanged. A typed field
+// whose value still equals what was read leaves the original JSON value as it was.
+//
+// fromJson checks the shape where data comes in (files and answers): what fails gives nothing, which
+// callers treat as "no record" or "not decodable".
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/json.hpp"
+
+namespace game {
+
+using Json = pf::json::Json;
+
+inline constexpr int kStageCount = 18;
+
+// Element N of LstState: the state of stage N.
+struct StageState {
+  int StateId = 0;  // 1 to 18
+  int UnLock = 0;   // 1 open, 0 locked
+  double Point = 0; // best value; 0 means no result yet
+  int Star = 0;     // 0 to 5
+  Json raw = Json::object();
+
+  static std::optional<StageState> fromJson(const Json& j);
+  Json toJson() const;
+};
+
+// G.results, save file "dataSave"; also the shape of the GetInfo answer.
+struct PlayerRecord {
+  std::string UserName;     // "" or "*": no name yet
+  bool hasUserName = true;  // false when the record was read without a UserName (and none was set since)
+  std::string UUID;
+  double Error = 0;
+  std::vector<StageState> LstState;  // 18 in every full record; empty in the record of G before start-up
+  Json raw = Json::object();
+
+  // Stages 1 to 4 open, 5 to 18 locked, all values 0, no name.
+  static PlayerRecord makeNew(const std::string& uuid);
+  static std::optional<PlayerRecord> fromJson(const Json& j);
+  Json toJson() const;
+
+  // IsNew of a GetInfo answer, exactly true.
+  bool isNew() const;
+  bool empty() const { return LstState.empty(); }
+};
+
+// G.configs, save file "config".
+struct SettingsRecord {
+  std::string name;
+  bool music = true;     // on only when exactly true in the file
+  bool sound = true;
+  bool vibrate = true;
+  std::string language = "en";  // "en" or "vn"; a missing or other value reads as ""
+  bool isLogIn = false;
+  std::string adsAtTime = "0";
+  Json raw = Json::object();
+
+  static SettingsRecord makeNew(const std::string& name);
+  // Any JSON object is a settings record; fields of another type read as off or empty.
+  static std::optional<SettingsRecord> fromJson(const Json& j);
+  Json toJson() const;
+};
+
+struct TopEntry {
+  std::string UserName;
+  double Point = 0;
+  int Star = 0;   // 0 to 5
+  int IsMe = 0;   // 1 marks the player's own entry; a missing or other value reads as 0
+  Json raw = Json::object();
+
+  static std::optional<TopEntry> fromJson(const Json& j);
+  Json toJson() const;
+};
+
+struct TopList {
+  int StateId = 0;  // 1 to 18
+  std::vector<TopEntry> Lst;  // best first
+  Json raw = Json::object();
+
+  static std::optional<TopList> fromJson(const Json& j);
+  Json toJson() const;
+};
+
+// G.topServer, save file "topServer"; the GetTopServer answer. Element N is stage N.
+using TopServer = std::vector<TopList>;
+// Exactly 18 well-formed lists, else nothing.
+std::optional<TopServer> topServerFromJson(const Json& j);
+Json topServerToJson(const TopServer& lists);
+// 18 lists with StateId N and an empty Lst.
+TopServer emptyTopServer();
+
+// A number as JSON: whole values as integers ("1234", not "1234.0").
+Json numberJson(double v);
+
+struct Global {
+  PlayerRecord results;               // empty until the start-up scene settles it
+  SettingsRecord configs = SettingsRecord::makeNew("");
+  TopServer topServer;                // empty until the start-up scene settles it
+
+  std::string ip;                     // host of the game service (setting)
+  std::string port = "2400";
+  std::string url = "/MiraluneService.svc/";
+  std::string zethBank;               // root of the maker's service (setting)
+  std::string Publisher = "815";
+  std::string chkString;              // second half of the signing key (setting)
+  std::string sorString;              // scrambling key, its characters used as bytes (setting)
+
+  int curStage = 1;
+  float W = 320, H = 569, X = 160, Y = 284.5f;  // content size and centre, fixed at start
+
+  // Opens a stage in the hub's player record and stage buttons; the home scene fills it.
+  std::function<void(int)> unlockOneLevel;
+};
+
+extern Global G;
+
+// A Global with its defaults: settings from pf::settings, content metrics of the current runtime.
+Global makeGlobal();
+
+// Fresh shared state for a new run (or test): the global tables, G and every module's run state.
+// Call after making the runtime.
+void resetGlobal();
+
+}  // namespace game

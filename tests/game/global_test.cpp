@@ -1,0 +1,198 @@
+#include "game/global.hpp"
+#include "game/global1.hpp"
+
+#include "support/headless_fixture.hpp"
+#include "support/scoped_env.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/settings.hpp"
+
+namespace {
+
+using game::Json;
+
+Json stage(int n, Json unlock = 1, Json point = 0, Json star = 0) {
+  return Json{{"StateId", n}, {"UnLock", unlock}, {"Point", point}, {"Star", star}};
+}
+
+Json fullRecord() {
+  Json lst = Json::array();
+  for (int n = 1; n <= 18; ++n) lst.push_back(stage(n, n <= 4 ? 1 : 0));
+  return Json{{"UserName", "Lan"}, {"UUID", "dev-1"}, {"Error", 0}, {"LstState", lst}};
+}
+
+TEST(Records, NewPlayerRecordOpensExactlyStagesOneToFour) {
+  auto r = game::PlayerRecord::makeNew("dev-1");
+  Json j = r.toJson();
+  EXPECT_EQ(j["UserName"], "");
+  EXPECT_EQ(j["UUID"], "dev-1");
+  EXPECT_EQ(j["Error"], 0);
+  ASSERT_EQ(j["LstState"].size(), 18u);
+  for (int n = 1; n <= 18; ++n) {
+    const Json& s = j["LstState"][n - 1];
+    EXPECT_EQ(s, stage(n, n <= 4 ? 1 : 0)) << n;
+  }
+}
+
+TEST(Records, UnnamedFieldsAndOriginalValuesSurviveAWrite) {
+  Json in = fullRecord();
+  in["IsNew"] = false;
+  in["ClickRemain"] = 7;
+  in["Extra"] = Json{{"deep", {1, 2, 3}}};
+  in["LstState"][2]["Bonus"] = "x";
+  in["LstState"][2]["Point"] = 12.5;
+  auto r = game::PlayerRecord::fromJson(in);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->toJson(), in);
+
+  r->LstState[0].Point = 1500;
+  r->LstState[0].Star = 3;
+  Json out = r->toJson();
+  EXPECT_EQ(out["Extra"], in["Extra"]);
+  EXPECT_EQ(out["LstState"][2]["Bonus"], "x");
+  EXPECT_EQ(pf::json::dump(out["LstState"][0]["Point"]), "1500");
+  EXPECT_EQ(out["LstState"][0]["Star"], 3);
+}
+
+TEST(Records, MissingUserNameStaysMissingUntilSet) {
+  Json in = fullRecord();
+  in.erase("UserName");
+  auto r = game::PlayerRecord::fromJson(in);
+  ASSERT_TRUE(r);
+  EXPECT_FALSE(r->hasUserName);
+  EXPECT_FALSE(r->toJson().contains("UserName"));
+  r->UserName = "Mai";
+  EXPECT_EQ(r->toJson()["UserName"], "Mai");
+}
+
+TEST(Records, PlayerRecordShapeChecks) {
+  struct Case {
+    const char* what;
+    std::function<void(Json&)> change;
+  };
+  const Case cases[] = {
+      {"17 stages", [](Json& j) { j["LstState"].erase(17); }},
+      {"19 stages", [](Json& j) { j["LstState"].push_back(stage(18)); }},
+      {"LstState not a list", [](Json& j) { j["LstState"] = Json::object(); }},
+      {"LstState missing", [](Json& j) { j.erase("LstState"); }},
+      {"stage not an object", [](Json& j) { j["LstState"][4] = 5; }},
+      {"Star 6", [](Json& j) { j["LstState"][4]["Star"] = 6; }},
+      {"Star -1", [](Json& j) { j["LstState"][4]["Star"] = -1; }},
+      {"Star 2.5", [](Json& j) { j["LstState"][4]["Star"] = 2.5; }},
+      {"Point text", [](Json& j) { j["LstState"][4]["Point"] = "12"; }},
+      {"Point missing", [](Json& j) { j["LstState"][4].erase("Point"); }},
+      {"UnLock boolean", [](Json& j) { j["LstState"][4]["UnLock"] = true; }},
+      {"StateId 0", [](Json& j) { j["LstState"][0]["StateId"] = 0; }},
+      {"StateId 19", [](Json& j) { j["LstState"][0]["StateId"] = 19; }},
+      {"UserName number", [](Json& j) { j["UserName"] = 3; }},
+      {"UUID null", [](Json& j) { j["UUID"] = nullptr; }},
+      {"Error text", [](Json& j) { j["Error"] = "0"; }},
+  };
+  ASSERT_TRUE(game::PlayerRecord::fromJson(fullRecord()));
+  for (const Case& c : cases) {
+    Json j = fullRecord();
+    c.change(j);
+    EXPECT_FALSE(game::PlayerRecord::fromJson(j)) << c.what;
+  }
+  EXPECT_FALSE(game::PlayerRecord::fromJson(Json::array()));
+  EXPECT_FALSE(game::PlayerRecord::fromJson(Json("text")));
+}
+
+Json topLists() {
+  Json all = Json::array();
+  for (int n = 1; n <= 18; ++n) {
+    Json lst = Json::array();
+    if (n == 3) lst.push_back(Json{{"UserName", "Mai"}, {"Point", 900}, {"Star", 4}, {"IsMe", 1}});
+    all.push_back(Json{{"StateId", n}, {"Lst", lst}});
+  }
+  return all;
+}
+
+TEST(Records, TopServerShapeChecksAndRoundTrip) {
+  auto ok = game::topServerFromJson(topLists());
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(ok->size(), 18u);
+  EXPECT_EQ((*ok)[2].Lst.at(0).UserName, "Mai");
+  EXPECT_EQ((*ok)[2].Lst.at(0).IsMe, 1);
+  EXPECT_EQ(game::topServerToJson(*ok), topLists());
+
+  struct Case {
+    const char* what;
+    std::function<void(Json&)> change;
+  };
+  const Case cases[] = {
+      {"17 lists", [](Json& j) { j.erase(0); }},
+      {"Lst missing", [](Json& j) { j[5].erase("Lst"); }},
+      {"entry Star 9", [](Json& j) { j[2]["Lst"][0]["Star"] = 9; }},
+      {"entry without name", [](Json& j) { j[2]["Lst"][0].erase("UserName"); }},
+      {"entry Point null", [](Json& j) { j[2]["Lst"][0]["Point"] = nullptr; }},
+      {"StateId text", [](Json& j) { j[7]["StateId"] = "8"; }},
+  };
+  for (const Case& c : cases) {
+    Json j = topLists();
+    c.change(j);
+    EXPECT_FALSE(game::topServerFromJson(j)) << c.what;
+  }
+  // IsMe of another type or missing is another player's entry, and is written back as it came.
+  Json j = topLists();
+  j[2]["Lst"][0]["IsMe"] = true;
+  auto odd = game::topServerFromJson(j);
+  ASSERT_TRUE(odd);
+  EXPECT_EQ((*odd)[2].Lst[0].IsMe, 0);
+  EXPECT_EQ(game::topServerToJson(*odd), j);
+
+  auto empty = game::emptyTopServer();
+  ASSERT_EQ(empty.size(), 18u);
+  EXPECT_EQ(game::topServerToJson(empty)[17], (Json{{"StateId", 18}, {"Lst", Json::array()}}));
+}
+
+TEST(Records, SettingsReadOnlyExactlyTrueAndKeepOtherFields) {
+  Json in{{"name", "Lan"}, {"music", 1}, {"vibrate", true}, {"language", "fr"}, {"theme", "dark"}};
+  auto s = game::SettingsRecord::fromJson(in);
+  ASSERT_TRUE(s);
+  EXPECT_FALSE(s->music);
+  EXPECT_FALSE(s->sound);  // missing: off
+  EXPECT_TRUE(s->vibrate);
+  EXPECT_EQ(s->language, "fr");
+  Json out = s->toJson();
+  EXPECT_EQ(out["music"], 1);
+  EXPECT_EQ(out["theme"], "dark");
+  EXPECT_FALSE(game::SettingsRecord::fromJson(Json::array()));
+
+  Json fresh = game::SettingsRecord::makeNew("Mai").toJson();
+  EXPECT_EQ(fresh, (Json{{"name", "Mai"}, {"music", true}, {"sound", true}, {"vibrate", true},
+                         {"language", "en"}, {"isLogIn", false}, {"adsAtTime", "0"}}));
+}
+
+class GlobalTest : public HeadlessTest {
+  pf::Runtime::Options options() override { return {.pixelWidth = 640, .pixelHeight = 1136}; }
+};
+
+TEST_F(GlobalTest, DefaultsComeFromSettingsAndContentSize) {
+  testsupport::TempDir docs;
+  testsupport::ScopedEnv env("MIRALUNE_DOCUMENTS", docs.path());
+  pf::settings::setOverride("ip", "10.1.2.3");
+  game::resetGlobal();
+  pf::settings::clearOverrides();
+  const auto& G = game::G;
+  EXPECT_EQ(G.ip, "10.1.2.3");
+  EXPECT_EQ(G.port, "2400");
+  EXPECT_EQ(G.url, "/MiraluneService.svc/");
+  EXPECT_EQ(G.Publisher, "815");
+  EXPECT_EQ(G.chkString.size(), 32u);
+  EXPECT_EQ(G.sorString.size(), 128u);
+  EXPECT_EQ(G.curStage, 1);
+  EXPECT_FLOAT_EQ(G.W, 320);
+  EXPECT_FLOAT_EQ(G.H, 568);
+  EXPECT_FLOAT_EQ(G.X, 160);
+  EXPECT_FLOAT_EQ(G.Y, 284);
+  EXPECT_TRUE(G.results.empty());
+  EXPECT_TRUE(G.topServer.empty());
+  EXPECT_EQ(G.configs.name, "");
+  EXPECT_FALSE(G.unlockOneLevel);
+  EXPECT_EQ(game::global::path.assetUpdate, docs.path());
+  EXPECT_EQ(game::global::path.imageGUI, "images/gui/");
+}
+
+}  // namespace
