@@ -82,8 +82,9 @@ void globalInit() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// http or https with a host; no spaces or control bytes anywhere.
-bool acceptableUrl(const std::string& url) {
+}  // namespace
+
+bool isWebUrl(const std::string& url) {
   for (unsigned char c : url)
     if (c <= 0x20 || c == 0x7f) return false;
   CURLU* u = curl_url();
@@ -103,6 +104,8 @@ bool acceptableUrl(const std::string& url) {
   curl_url_cleanup(u);
   return ok;
 }
+
+namespace {
 
 size_t onData(char* data, size_t size, size_t count, void* user) {
   auto* job = static_cast<Job*>(user);
@@ -144,7 +147,7 @@ bool startScripted(NetState& s, const std::string& url, Completion done, const S
 
 bool start(const std::string& url, Completion done, const std::string& finalPath) {
   auto& s = state();
-  if (!acceptableUrl(url)) {
+  if (!isWebUrl(url)) {
     log("network: refused a URL that is not http or https");
     return false;
   }

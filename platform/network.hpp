@@ -33,6 +33,9 @@ struct Limits {
 void setLimits(const Limits& limits);
 Limits limits();
 
+// An http or https address with a host, holding no space or control byte.
+bool isWebUrl(const std::string& url);
+
 // Starts a GET. False (and no completion ever) when the URL does not parse or its scheme is not
 // http or https. Any HTTP status is an answer: the body goes to the completion with isError false.
 bool request(const std::string& url, Completion done);
