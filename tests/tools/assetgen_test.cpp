@@ -67,6 +67,8 @@ TEST(AssetRecipes, EveryBadEntryIsReportedWithFileAndEntryAndGoodOnesSurvive) {
         {R"({"out": "a.ttf", "kind": "copy", "from": "/no/such/font.ttf"})", "no readable file"},
         {R"({"out": "a.png", "range": [1, 3], "kind": "text", "text": "{n}", "w": 4, "h": 4})", "needs \"{n}\""},
         {R"({"out": "a{n}.png", "range": [3, 1], "kind": "text", "text": "{n}", "w": 4, "h": 4})", "'range' is"},
+        {R"({"out": "a{n}.png", "range": [-9223372036854775807, 9223372036854775807], "kind": "text", "text": "{n}", "w": 4, "h": 4})",
+         "'range' is"},
         {R"({"out": "a.png", "kind": "text", "text": "A", "w": 0, "h": 4})", "'w' is 0"},
     };
     std::string doc = R"({"assets": [{"out": "good.png", "kind": "text", "text": "ok", "w": 20, "h": 10})";

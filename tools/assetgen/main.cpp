@@ -99,6 +99,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "assetgen: error: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
+    // Hold the pixel formats the workers use, so that SDL keeps one shared copy of each for the whole run
+    // instead of making and freeing it from several threads.
+    SDL_PixelFormat* rgba = SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32);
+    SDL_PixelFormat* argb = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
     auto program = ec ? fs::file_time_type::max() : mtime(self);
@@ -132,6 +136,8 @@ int main(int argc, char** argv) {
     std::printf("assetgen: %zu files, %zu made, %zu up to date, %zu problems, %.2f s\n", table.recipes.size(),
                 todo.size() - failures.size(), table.recipes.size() - todo.size(), problems, secs);
     closeFonts();
+    SDL_FreeFormat(rgba);
+    SDL_FreeFormat(argb);
     TTF_Quit();
     IMG_Quit();
     SDL_Quit();

@@ -386,8 +386,9 @@ inline void readRecipeText(const std::string& text, const std::filesystem::path&
         std::vector<std::pair<std::string, json>> expanded;
         if (raw.contains("range")) {
             const auto& rg = raw["range"];
-            if (!rg.is_array() || rg.size() != 2 || !rg[0].is_number_integer() || !rg[1].is_number_integer() ||
-                rg[0].get<long>() > rg[1].get<long>() || rg[1].get<long>() - rg[0].get<long>() > 1000) {
+            auto bound = [](const json& v) { return v.is_number_integer() && std::abs(v.get<double>()) <= 1e6; };
+            if (!rg.is_array() || rg.size() != 2 || !bound(rg[0]) || !bound(rg[1]) || rg[0].get<long>() > rg[1].get<long>() ||
+                rg[1].get<long>() - rg[0].get<long>() > 1000) {
                 table.problems.push_back({name, id, "'range' is " + rg.dump() + ", expected [from, to] with whole numbers from <= to"});
                 continue;
             }
