@@ -1,0 +1,241 @@
+#include "tools/gameservice/LocalService.hpp"
+
+#include "support/scoped_env.hpp"
+
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+const std::string kChk = "31245a8a16e3405c6e2302219a9c7a6c";
+const std::string kSor =
+    "8a2fa9ef3e292f47c21352a2fa9ba22b085f10e0e6e861c035654cdc7a1af77e"
+    "c5d8970033510cb0a8cc1a762f86f46a42dc4c4463aa633bb89b4f4c47a95211";
+
+// Signs like the game does, written apart from the service's decoder.
+std::string sign(const std::string& text, const std::string& chk = kChk) {
+    const std::string key = text + chk;
+    unsigned char digest[32];
+    unsigned int length = 0;
+    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+         reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest, &length);
+    std::string s = text + "@$@";
+    char hex[3];
+    for (unsigned int i = 0; i < length; ++i) {
+        std::snprintf(hex, sizeof hex, "%02x", digest[i]);
+        s += hex;
+    }
+    for (std::size_t i = 0; i < s.size() && i < kSor.size(); ++i) s[i] = static_cast<char>(s[i] ^ kSor[i]);
+    std::string out(4 * ((s.size() + 2) / 3) + 1, '\0');
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                  reinterpret_cast<const unsigned char*>(s.data()), static_cast<int>(s.size()));
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+struct Reply {
+    CURLcode code = CURLE_OK;
+    long status = 0;
+    std::string body;
+};
+
+Reply get(const std::string& url, long timeoutMs = 5000) {
+    Reply reply;
+    CURL* curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char* p, size_t size, size_t n, void* out) {
+        static_cast<std::string*>(out)->append(p, size * n);
+        return size * n;
+    });
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+    reply.code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+    curl_easy_cleanup(curl);
+    return reply;
+}
+
+class GameService : public ::testing::Test {
+protected:
+    void SetUp() override { startService(""); }
+
+    void startService(const std::string& dataDir) {
+        gs::Options options;
+        options.dataDir = dataDir;
+        options.keys = gs::Keys{kChk, kSor, false};
+        auto started = service.start(options);
+        ASSERT_TRUE(started);
+        ports = *started;
+    }
+
+    Reply call(const std::string& method, const std::string& text, long timeoutMs = 5000) {
+        return get("http://127.0.0.1:" + std::to_string(ports.game) + "/MiraluneService.svc/" + method + "/" +
+                       sign(text),
+                   timeoutMs);
+    }
+    json callJson(const std::string& method, const std::string& text) {
+        const Reply r = call(method, text);
+        EXPECT_EQ(r.status, 200) << method << " " << r.body;
+        return json::parse(r.body, nullptr, false);
+    }
+    Reply maker(const std::string& path) { return get("http://127.0.0.1:" + std::to_string(ports.maker) + path); }
+
+    gs::LocalService service;
+    gs::Ports ports;
+};
+
+TEST_F(GameService, SignedRequestAcceptedOthersRefused) {
+    // A payload whose base64 holds "/", so the path has separators after the method's.
+    std::string device;
+    for (unsigned i = 1; device.empty() && i < 100000; ++i) {
+        char id[32];
+        std::snprintf(id, sizeof id, "%08X-%04X", i * 2654435761u, i);
+        if (sign(id).find('/') != std::string::npos) device = id;
+    }
+    ASSERT_FALSE(device.empty());
+    const json info = callJson("GetInfo", device);
+    EXPECT_EQ(info["UUID"], device);
+
+    EXPECT_EQ(call("GetInfo", "dev-x").status, 200);
+    std::string tampered = sign("dev-x");
+    tampered[2] = tampered[2] == 'A' ? 'B' : 'A';
+    const std::string base = "http://127.0.0.1:" + std::to_string(ports.game) + "/MiraluneService.svc/";
+    const Reply refused = get(base + "GetInfo/" + tampered);
+    EXPECT_TRUE(refused.status == 403 || refused.status == 400) << refused.status;
+    EXPECT_EQ(json::parse(refused.body, nullptr, false).value("isError", false), true);
+    EXPECT_EQ(get(base + "GetInfo/" + sign("dev-x", std::string(32, '0'))).status, 403);
+    EXPECT_EQ(get(base + "GetInfo/%%%%").status, 400);
+    EXPECT_EQ(get(base + "Unknown/" + sign("dev-x")).status, 404);
+
+    const auto log = service.requests();
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_TRUE(log[0].signatureOk);
+    EXPECT_EQ(log[0].fields, std::vector<std::string>{device});
+    EXPECT_FALSE(log[3].signatureOk);
+    EXPECT_EQ(log[3].fields, std::vector<std::string>{"dev-x"});
+    EXPECT_EQ(log[3].status, 403);
+}
+
+TEST_F(GameService, NewDeviceThenNamedPlayer) {
+    json info = callJson("GetInfo", "device-1");
+    EXPECT_EQ(info["IsNew"], true);
+    EXPECT_EQ(info["UserName"], "");  // not "*": the game restores a saved record
+    EXPECT_EQ(info["Error"], 0);
+    EXPECT_TRUE(info["ClickRemain"].is_number());
+    ASSERT_EQ(info["LstState"].size(), 18u);
+    for (int n = 1; n <= 18; ++n) {
+        const json& s = info["LstState"][n - 1];
+        EXPECT_EQ(s["StateId"], n);
+        EXPECT_EQ(s["UnLock"], n <= 4 ? 1 : 0);
+        EXPECT_EQ(s["Point"], 0);
+        EXPECT_EQ(s["Star"], 0);
+    }
+    info = callJson("GetInfo", "device-1");
+    EXPECT_EQ(info["IsNew"], false);
+    EXPECT_EQ(info["UserName"], "*");
+
+    // A name holding "|" reaches the service as more fields; it is kept whole.
+    EXPECT_EQ(callJson("SetName", "device-1|Ann|ie")["isError"], false);
+    EXPECT_EQ(service.requests().back().fields, (std::vector<std::string>{"device-1", "Ann", "ie"}));
+    info = callJson("GetInfo", "device-1");
+    EXPECT_EQ(info["UserName"], "Ann|ie");
+    EXPECT_EQ(info["IsNew"], false);
+}
+
+TEST_F(GameService, ResultsKeepTheBestAndRankTopThree) {
+    const std::pair<std::string, std::string> players[] = {{"d1", "Ann"}, {"d2", "Bob"}, {"d3", "Cy"}, {"d4", "Di"}};
+    for (const auto& [device, name] : players) callJson("SetName", device + "|" + name);
+    // Result form: device, stage, value, stars. Stage 1 counts points, stage 4 is timed.
+    const char* results[] = {
+        "d1|1|50|2", "d2|1|90|4", "d3|1|70|3", "d4|1|20|1", "d1|1|40|5",  // 40 does not beat 50
+        "d1|4|5200|3", "d2|4|9000|1", "d3|4|3100|5", "d4|4|6000|2", "d2|4|8000|2",
+    };
+    for (const char* r : results) EXPECT_EQ(callJson("SentResult", r)["isError"], false) << r;
+    EXPECT_EQ(call("SentResult", "d1|19|5|1").status, 400);
+    EXPECT_EQ(call("SentResult", "d1|1|5|6").status, 400);
+    EXPECT_EQ(call("SentResult", "d1|1|nan|1").status, 400);
+
+    const json top = callJson("GetTopServer", "d1|1|1");
+    ASSERT_TRUE(top.is_array());
+    ASSERT_EQ(top.size(), 18u);
+    auto names = [&](int stage) {
+        std::vector<std::string> out;
+        for (const auto& e : top[stage - 1]["Lst"]) out.push_back(e["UserName"]);
+        return out;
+    };
+    EXPECT_EQ(top[0]["StateId"], 1);
+    EXPECT_EQ(names(1), (std::vector<std::string>{"Bob", "Cy", "Ann"}));
+    EXPECT_EQ(names(4), (std::vector<std::string>{"Cy", "Ann", "Di"}));
+    EXPECT_EQ(top[0]["Lst"][2], (json{{"UserName", "Ann"}, {"Point", 50}, {"Star", 2}, {"IsMe", 1}}));
+    EXPECT_EQ(top[0]["Lst"][0]["IsMe"], 0);
+    EXPECT_TRUE(top[1]["Lst"].empty());
+
+    // Restore form: device, then stage, stars, value for each open stage.
+    callJson("SentResult", "d5|1|0|0|2|0|0|3|0|0|4|3|4100|5|2|700");
+    const json info = callJson("GetInfo", "d5");
+    EXPECT_EQ(info["LstState"][3]["Point"], 4100);
+    EXPECT_EQ(info["LstState"][3]["Star"], 3);
+    EXPECT_EQ(info["LstState"][4]["UnLock"], 1);
+    EXPECT_EQ(info["LstState"][4]["Point"], 700);
+    EXPECT_EQ(info["LstState"][5]["UnLock"], 1);  // stage 5 won with stars
+    EXPECT_EQ(info["LstState"][6]["UnLock"], 0);
+}
+
+TEST_F(GameService, DataSurvivesRestart) {
+    testsupport::TempDir dir;
+    service.stop();
+    startService(dir.path());
+    callJson("SetName", "keep|Kim");
+    callJson("SentResult", "keep|7|1234|4");
+    service.stop();
+    startService(dir.path());
+    const json info = callJson("GetInfo", "keep");
+    EXPECT_EQ(info["UserName"], "Kim");
+    EXPECT_EQ(info["IsNew"], false);
+    EXPECT_EQ(info["LstState"][6]["Point"], 1234);
+    EXPECT_EQ(callJson("GetTopServer", "keep|1|7")[6]["Lst"][0]["IsMe"], 1);
+}
+
+TEST_F(GameService, SilentAndScriptedAnswers) {
+    service.setSilent(true);
+    const Reply held = call("GetInfo", "quiet", 300);
+    EXPECT_EQ(held.code, CURLE_OPERATION_TIMEDOUT);
+    ASSERT_TRUE(service.waitForRequests(1, std::chrono::seconds(2)));
+    EXPECT_EQ(service.requests()[0].status, 0);
+    service.setSilent(false);
+
+    service.setScriptedAnswer("GetTopServer", "not json at all");
+    EXPECT_EQ(call("GetTopServer", "quiet|1|1").body, "not json at all");
+    service.setScriptedAnswer("GetTopServer", std::nullopt);
+    EXPECT_EQ(callJson("GetTopServer", "quiet|1|1").size(), 18u);
+}
+
+TEST_F(GameService, MakerServiceReportsDevicesAndListsGames) {
+    EXPECT_EQ(maker("/ZethBankSv.svc/UserDevice/" + sign("4321|7|815|Desktop")).status, 200);
+    const Reply list = maker("/ZethBankSv.svc/GetMoreGame/" + sign("815"));
+    ASSERT_EQ(list.status, 200);
+    const json games = json::parse(list.body, nullptr, false);
+    ASSERT_TRUE(games.is_array());
+    ASSERT_FALSE(games.empty());
+    for (const char* key : {"Name", "Description", "Icon", "UrlDownloadIos", "UrlDownloadAndroid"}) {
+        EXPECT_TRUE(games[0][key].is_string()) << key;
+    }
+    const Reply icon = get(games[0]["Icon"].get<std::string>());
+    EXPECT_EQ(icon.status, 200);
+    EXPECT_EQ(icon.body.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(maker("/ZethBankSv.svc/GetMoreGame/" + sign("815", std::string(32, 'f'))).status, 403);
+    EXPECT_EQ(service.count("UserDevice"), 1u);
+    EXPECT_EQ(service.requests()[0].fields, (std::vector<std::string>{"4321", "7", "815", "Desktop"}));
+}
+
+}  // namespace

@@ -1,0 +1,626 @@
+#include "tools/gameservice/LocalService.hpp"
+
+#include "platform/crypto.hpp"
+#include "platform/json.hpp"
+#include "platform/log.hpp"
+#include "platform/settings.hpp"
+#include "tools/gameservice/IconPng.hpp"
+#include "tools/gameservice/Store.hpp"
+
+#include <openssl/crypto.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <list>
+#include <string_view>
+
+namespace gs {
+
+using Json = pf::json::Json;
+
+namespace {
+
+constexpr std::string_view kSeparator = "@$@";
+constexpr std::size_t kDigestLength = 64;
+constexpr std::size_t kScrambledBytes = 128;
+constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
+constexpr std::size_t kMaxConnections = 256;
+constexpr auto kReadTimeout = std::chrono::seconds(30);
+constexpr std::string_view kGameRoot = "/MiraluneService.svc/";
+constexpr std::string_view kMakerRoot = "/ZethBankSv.svc/";
+constexpr std::string_view kIconRoot = "/icons/";
+constexpr int kIconCount = 3;
+constexpr std::string_view kPublisher = "815";
+
+std::vector<std::string> splitFields(std::string_view text) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t bar = text.find('|', start);
+        fields.emplace_back(text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+        if (bar == std::string_view::npos) break;
+        start = bar + 1;
+    }
+    return fields;
+}
+
+std::optional<int> wholeNumber(std::string_view s, int low, int high) {
+    int v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || v < low || v > high) return std::nullopt;
+    return v;
+}
+
+std::optional<double> finiteNumber(std::string_view s) {
+    if (s.empty() || s.size() > 64) return std::nullopt;
+    const std::string copy(s);
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
+    // Decimal notation only: no hexadecimal floats, no "inf" or "nan".
+    for (char c : copy) {
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return std::nullopt;
+    }
+    return v;
+}
+
+// Whole numbers go out without a fraction.
+Json number(double v) {
+    if (std::trunc(v) == v && std::fabs(v) < 9.0e15) return Json(static_cast<long long>(v));
+    return Json(v);
+}
+
+Json errorBody(std::string_view message) { return Json{{"isError", true}, {"Message", message}}; }
+
+const char* reason(int status) {
+    switch (status) {
+        case 200: return "OK";
+        case 400: return "Bad Request";
+        case 403: return "Forbidden";
+        case 404: return "Not Found";
+        case 405: return "Method Not Allowed";
+        case 431: return "Request Header Fields Too Large";
+        case 500: return "Internal Server Error";
+        case 505: return "HTTP Version Not Supported";
+        default: return "Error";
+    }
+}
+
+std::string httpResponse(int status, std::string_view contentType, std::string_view body) {
+    std::string out = "HTTP/1.1 " + std::to_string(status) + " " + reason(status) + "\r\n";
+    out += "Content-Type: " + std::string(contentType) + "\r\n";
+    out += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    out += "Connection: close\r\n\r\n";
+    out += body;
+    return out;
+}
+
+int listenOn(const std::string& address, int port, int* actualPort) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    if (::inet_pton(AF_INET, address.c_str(), &addr.sin_addr) != 1) return -1;
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    socklen_t length = sizeof addr;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 64) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    *actualPort = ntohs(addr.sin_port);
+    return fd;
+}
+
+enum class Service { Game, Maker };
+
+struct Connection {
+    int fd = -1;
+    Service service = Service::Game;
+    std::string in;
+    std::string out;
+    std::size_t sent = 0;
+    bool held = false;  // request read, deliberately left unanswered
+    std::chrono::steady_clock::time_point since;
+};
+
+struct Answer {
+    int status = 200;
+    std::string contentType = "application/json; charset=utf-8";
+    std::string body;
+    bool hold = false;
+};
+
+}  // namespace
+
+Keys Keys::fromSettings() {
+    return Keys{pf::settings::chkString(), pf::settings::sorString(), pf::settings::hmacHexUpper()};
+}
+
+std::optional<DecodedPayload> decodePayload(const std::string& payload, const Keys& keys) {
+    auto bytes = pf::crypto::base64Decode(payload);
+    if (!bytes) return std::nullopt;
+    const std::size_t scrambled = std::min({bytes->size(), kScrambledBytes, keys.sorString.size()});
+    for (std::size_t i = 0; i < scrambled; ++i) (*bytes)[i] = static_cast<char>((*bytes)[i] ^ keys.sorString[i]);
+    // The digest has a fixed length, so the separator is found from the end: the text may hold "@$@".
+    if (bytes->size() < kSeparator.size() + kDigestLength) return std::nullopt;
+    const std::size_t textLength = bytes->size() - kSeparator.size() - kDigestLength;
+    if (std::string_view(*bytes).substr(textLength, kSeparator.size()) != kSeparator) return std::nullopt;
+    DecodedPayload decoded;
+    decoded.text = bytes->substr(0, textLength);
+    const std::string given = bytes->substr(textLength + kSeparator.size());
+    const std::string expected =
+        pf::crypto::hmacSha256Hex(decoded.text + keys.chkString, decoded.text, keys.hexUpper);
+    decoded.signatureOk = expected.size() == given.size() &&
+                          CRYPTO_memcmp(expected.data(), given.data(), given.size()) == 0;
+    return decoded;
+}
+
+struct LocalService::Impl {
+    Options options;
+    Keys keys;
+    Ports ports;
+    Store store;
+    std::string iconHost;
+    int gameListener = -1;
+    int makerListener = -1;
+    int wakeRead = -1;
+    int wakeWrite = -1;
+    std::thread thread;
+    std::atomic<bool> stopping{false};
+    std::list<Connection> connections;
+
+    mutable std::mutex mutex;  // guards everything below
+    mutable std::condition_variable arrived;
+    std::vector<ReceivedRequest> log;
+    bool silent = false;
+    std::map<std::string, std::string> scripted;
+
+    void closeAll();
+    void run();
+    void accept(int listener, Service service);
+    // Handles a whole request; false when more bytes are needed.
+    bool handle(Connection& c);
+    Answer route(Service service, std::string_view path);
+    Answer serveGame(std::string_view method, const std::string& payload);
+    Answer serveMaker(std::string_view method, const std::string& payload);
+    Answer serveIcon(std::string_view file);
+    std::size_t logRequest(ReceivedRequest request);
+    void setStatus(std::size_t index, int status);
+
+    Json playerRecord(const std::string& device, bool isNew);
+    Json topLists(const std::string& device);
+    Json moreGames();
+};
+
+void LocalService::Impl::closeAll() {
+    for (auto& c : connections) ::close(c.fd);
+    connections.clear();
+    for (int* fd : {&gameListener, &makerListener, &wakeRead, &wakeWrite}) {
+        if (*fd >= 0) ::close(*fd);
+        *fd = -1;
+    }
+}
+
+std::size_t LocalService::Impl::logRequest(ReceivedRequest request) {
+    std::lock_guard lock(mutex);
+    log.push_back(std::move(request));
+    arrived.notify_all();
+    return log.size() - 1;
+}
+
+void LocalService::Impl::setStatus(std::size_t index, int status) {
+    std::lock_guard lock(mutex);
+    if (index < log.size()) log[index].status = status;
+}
+
+void LocalService::Impl::run() {
+    std::vector<pollfd> fds;
+    while (!stopping.load()) {
+        fds.clear();
+        fds.push_back({wakeRead, POLLIN, 0});
+        const bool room = connections.size() < kMaxConnections;
+        fds.push_back({gameListener, static_cast<short>(room ? POLLIN : 0), 0});
+        fds.push_back({makerListener, static_cast<short>(room ? POLLIN : 0), 0});
+        for (const auto& c : connections) {
+            fds.push_back({c.fd, static_cast<short>(c.out.empty() ? POLLIN : POLLOUT), 0});
+        }
+        if (::poll(fds.data(), fds.size(), 1000) < 0 && errno != EINTR) {
+            pf::log("service poll failed");
+            break;
+        }
+        if (fds[0].revents != 0) break;
+        if (fds[1].revents & POLLIN) accept(gameListener, Service::Game);
+        if (fds[2].revents & POLLIN) accept(makerListener, Service::Maker);
+
+        const auto now = std::chrono::steady_clock::now();
+        std::size_t i = 3;
+        for (auto it = connections.begin(); it != connections.end(); ++i) {
+            Connection& c = *it;
+            bool drop = false;
+            // Connections accepted in this round have no poll entry yet.
+            const short revents = i < fds.size() && fds[i].fd == c.fd ? fds[i].revents : 0;
+            if (revents & (POLLERR | POLLNVAL)) {
+                drop = true;
+            } else if (!c.out.empty()) {
+                if (revents & (POLLOUT | POLLHUP)) {
+                    const ssize_t n = ::send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);
+                    if (n > 0) c.sent += static_cast<std::size_t>(n);
+                    drop = (n < 0 && errno != EAGAIN && errno != EINTR) || c.sent == c.out.size();
+                }
+            } else if (revents & (POLLIN | POLLHUP)) {
+                char buffer[4096];
+                const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
+                if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+                    drop = true;  // the peer went away
+                } else if (n > 0 && !c.held) {
+                    c.in.append(buffer, static_cast<std::size_t>(n));
+                    handle(c);
+                }
+                // Bytes after a held request are read and dropped.
+            } else if (!c.held && now - c.since > kReadTimeout) {
+                drop = true;
+            }
+            if (drop) {
+                ::close(c.fd);
+                it = connections.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+void LocalService::Impl::accept(int listener, Service service) {
+    while (connections.size() < kMaxConnections) {
+        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) return;
+        Connection c;
+        c.fd = fd;
+        c.service = service;
+        c.since = std::chrono::steady_clock::now();
+        connections.push_back(std::move(c));
+    }
+}
+
+bool LocalService::Impl::handle(Connection& c) {
+    std::size_t end = c.in.find("\r\n\r\n");
+    if (end == std::string::npos) {
+        if (c.in.size() > kMaxHeaderBytes) {
+            c.out = httpResponse(431, "text/plain", "request too large\n");
+            return true;
+        }
+        return false;
+    }
+    const std::string_view head(c.in.data(), end);
+    const std::string_view line = head.substr(0, head.find("\r\n"));
+    const std::size_t sp1 = line.find(' ');
+    const std::size_t sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
+    Answer answer;
+    if (sp2 == std::string_view::npos || line.find(' ', sp2 + 1) != std::string_view::npos) {
+        answer = {400, "text/plain", "bad request line\n"};
+    } else if (line.substr(sp2 + 1).substr(0, 7) != "HTTP/1.") {
+        answer = {505, "text/plain", "HTTP/1.x only\n"};
+    } else if (line.substr(0, sp1) != "GET") {
+        answer = {405, "text/plain", "GET only\n"};
+    } else {
+        std::string_view target = line.substr(sp1 + 1, sp2 - sp1 - 1);
+        target = target.substr(0, target.find('?'));
+        answer = route(c.service, target);
+    }
+    if (answer.hold) {
+        c.held = true;
+        c.in.clear();
+        return true;
+    }
+    c.out = httpResponse(answer.status, answer.contentType, answer.body);
+    return true;
+}
+
+Answer LocalService::Impl::route(Service service, std::string_view path) {
+    const std::string_view root = service == Service::Game ? kGameRoot : kMakerRoot;
+    if (service == Service::Maker && path.substr(0, kIconRoot.size()) == kIconRoot) {
+        return serveIcon(path.substr(kIconRoot.size()));
+    }
+    if (path.substr(0, root.size()) != root) return {404, "text/plain", "not found\n"};
+    const std::string_view rest = path.substr(root.size());
+    const std::size_t slash = rest.find('/');
+    if (slash == std::string_view::npos) return {404, "text/plain", "not found\n"};
+    // Everything after the method's "/" is the payload, further "/" included.
+    const std::string_view method = rest.substr(0, slash);
+    const std::string payload(rest.substr(slash + 1));
+    return service == Service::Game ? serveGame(method, payload) : serveMaker(method, payload);
+}
+
+Answer LocalService::Impl::serveGame(std::string_view method, const std::string& payload) {
+    static constexpr std::string_view kMethods[] = {"GetInfo", "SetName", "SentResult", "GetTopServer"};
+    if (std::find(std::begin(kMethods), std::end(kMethods), method) == std::end(kMethods)) {
+        return {404, "text/plain", "unknown method\n"};
+    }
+    ReceivedRequest request{"game", std::string(method), false, {}, 0};
+    const auto decoded = decodePayload(payload, keys);
+    if (decoded) {
+        request.signatureOk = decoded->signatureOk;
+        request.fields = splitFields(decoded->text);
+    }
+    const std::size_t index = logRequest(request);
+    Answer answer;
+    std::optional<std::string> script;
+    {
+        std::lock_guard lock(mutex);
+        if (silent) answer.hold = true;
+        if (auto it = scripted.find(request.method); it != scripted.end()) script = it->second;
+    }
+    if (answer.hold) return answer;
+    if (!decoded) {
+        answer = {400, "application/json", pf::json::dump(errorBody("payload does not decode"))};
+    } else if (!decoded->signatureOk) {
+        answer = {403, "application/json", pf::json::dump(errorBody("bad signature"))};
+    } else if (script) {
+        answer.body = *script;
+    } else {
+        const auto& f = request.fields;
+        const std::string& device = f[0];
+        auto bad = [](std::string_view why) { return Answer{400, "application/json", pf::json::dump(errorBody(why))}; };
+        if (device.empty()) {
+            answer = bad("no device identifier");
+        } else if (method == "GetInfo") {
+            // The whole text is the device identifier.
+            const bool isNew = store.registerDevice(decoded->text);
+            answer.body = pf::json::dump(playerRecord(decoded->text, isNew));
+        } else if (method == "SetName") {
+            if (f.size() < 2) {
+                answer = bad("no name");
+            } else {
+                // A name may hold "|": it is all of the text after the device identifier.
+                const std::string name = decoded->text.substr(device.size() + 1);
+                answer = store.setName(device, name) ? Answer{200, answer.contentType,
+                                                              pf::json::dump(Json{{"isError", false}})}
+                                                     : Answer{500, "application/json",
+                                                              pf::json::dump(errorBody("not stored"))};
+            }
+        } else if (method == "SentResult") {
+            // Result form: device, stage, value, stars. Restore form: device, then stage, stars,
+            // value for each open stage (two stages at least, as stages 1 to 4 are always open).
+            std::vector<Store::Result> results;
+            bool valid = true;
+            const bool restore = f.size() >= 7 && (f.size() - 1) % 3 == 0;
+            if (f.size() == 4) {
+                auto stage = wholeNumber(f[1], 1, kStageCount);
+                auto value = finiteNumber(f[2]);
+                auto stars = wholeNumber(f[3], 0, 5);
+                valid = stage && value && stars;
+                if (valid) results.push_back({*stage, *value, *stars});
+            } else if (restore) {
+                for (std::size_t k = 1; k + 2 < f.size() && valid; k += 3) {
+                    auto stage = wholeNumber(f[k], 1, kStageCount);
+                    auto stars = wholeNumber(f[k + 1], 0, 5);
+                    auto value = finiteNumber(f[k + 2]);
+                    valid = stage && value && stars;
+                    if (valid) results.push_back({*stage, *value, *stars});
+                }
+            } else {
+                valid = false;
+            }
+            if (!valid) {
+                answer = bad("bad result fields");
+            } else if (!store.recordResults(device, results, restore)) {
+                answer = {500, "application/json", pf::json::dump(errorBody("not stored"))};
+            } else {
+                answer.body = pf::json::dump(Json{{"isError", false}});
+            }
+        } else {  // GetTopServer: all 18 lists whatever stage is asked for
+            answer.body = pf::json::dump(topLists(device));
+        }
+    }
+    setStatus(index, answer.status);
+    return answer;
+}
+
+Answer LocalService::Impl::serveMaker(std::string_view method, const std::string& payload) {
+    if (method != "UserDevice" && method != "GetMoreGame") return {404, "text/plain", "unknown method\n"};
+    ReceivedRequest request{"maker", std::string(method), false, {}, 0};
+    const auto decoded = decodePayload(payload, keys);
+    if (decoded) {
+        request.signatureOk = decoded->signatureOk;
+        request.fields = splitFields(decoded->text);
+    }
+    const std::size_t index = logRequest(request);
+    Answer answer;
+    std::optional<std::string> script;
+    {
+        std::lock_guard lock(mutex);
+        if (silent) answer.hold = true;
+        if (auto it = scripted.find(request.method); it != scripted.end()) script = it->second;
+    }
+    if (answer.hold) return answer;
+    const auto& f = request.fields;
+    if (!decoded) {
+        answer = {400, "application/json", pf::json::dump(errorBody("payload does not decode"))};
+    } else if (!decoded->signatureOk) {
+        answer = {403, "application/json", pf::json::dump(errorBody("bad signature"))};
+    } else if (script) {
+        answer.body = *script;
+    } else if (method == "UserDevice") {
+        if (f.size() < 4 || f[0].empty()) {
+            answer = {400, "application/json", pf::json::dump(errorBody("bad device report"))};
+        } else {
+            // The model is the rest of the text after the third field.
+            const std::size_t modelAt = f[0].size() + f[1].size() + f[2].size() + 3;
+            store.reportDevice(f[0], f[1], f[2], decoded->text.substr(modelAt));
+            answer.body = pf::json::dump(Json{{"isError", false}});
+        }
+    } else {
+        answer.body = pf::json::dump(decoded->text == kPublisher ? moreGames() : Json::array());
+    }
+    setStatus(index, answer.status);
+    return answer;
+}
+
+Answer LocalService::Impl::serveIcon(std::string_view file) {
+    const std::size_t index = logRequest({"icon", std::string(file), false, {}, 0});
+    {
+        std::lock_guard lock(mutex);
+        if (silent) return Answer{200, "", "", true};
+    }
+    Answer answer{404, "text/plain", "not found\n"};
+    if (file.size() > 4 && file.substr(file.size() - 4) == ".png") {
+        if (auto n = wholeNumber(file.substr(0, file.size() - 4), 1, kIconCount)) {
+            answer = {200, "image/png", makeIconPng(*n)};
+        }
+    }
+    setStatus(index, answer.status);
+    return answer;
+}
+
+Json LocalService::Impl::playerRecord(const std::string& device, bool isNew) {
+    // A device seen for the first time gets an empty name rather than "*", so that the game restores
+    // a record it has saved; a known device without a name gets "*" and signs up.
+    const auto name = store.name(device);
+    const auto stages = store.stages(device);
+    Json list = Json::array();
+    for (int n = 1; n <= kStageCount; ++n) {
+        const auto& s = stages[n - 1];
+        const bool previousWon = n > 1 && stages[n - 2].point > 0 && stages[n - 2].star > 0;
+        const bool open = n <= 4 || s.unlocked || s.point > 0 || previousWon;
+        list.push_back(Json{{"StateId", n}, {"UnLock", open ? 1 : 0}, {"Point", number(s.point)}, {"Star", s.star}});
+    }
+    return Json{{"UserName", name ? *name : (isNew ? "" : "*")},
+                {"UUID", device},
+                {"Error", 0},
+                {"IsNew", isNew},
+                {"ClickRemain", 0},
+                {"LstState", std::move(list)}};
+}
+
+Json LocalService::Impl::topLists(const std::string& device) {
+    Json lists = Json::array();
+    for (int n = 1; n <= kStageCount; ++n) {
+        Json entries = Json::array();
+        for (const auto& row : store.top(n, 3)) {
+            entries.push_back(Json{{"UserName", row.name ? *row.name : "*"},
+                                   {"Point", number(row.point)},
+                                   {"Star", row.star},
+                                   {"IsMe", row.device == device ? 1 : 0}});
+        }
+        lists.push_back(Json{{"StateId", n}, {"Lst", std::move(entries)}});
+    }
+    return lists;
+}
+
+Json LocalService::Impl::moreGames() {
+    struct Game {
+        const char* name;
+        const char* description;
+        const char* slug;
+    };
+    static constexpr Game kGames[kIconCount] = {
+        {"Bubble Garden", "Pop the bubbles before the flowers close. Forty calm levels.", "bubble-garden"},
+        {"Night Bakery", "Bake, decorate and deliver before sunrise.", "night-bakery"},
+        {"Paper Kites", "Fly a kite through the wind over the rooftops.", "paper-kites"},
+    };
+    const std::string base = "http://" + iconHost + ":" + std::to_string(ports.maker);
+    Json items = Json::array();
+    for (int i = 0; i < kIconCount; ++i) {
+        const std::string page = std::string("https://example.com/games/") + kGames[i].slug;
+        items.push_back(Json{{"Name", kGames[i].name},
+                             {"Description", kGames[i].description},
+                             {"Icon", base + "/icons/" + std::to_string(i + 1) + ".png"},
+                             {"UrlDownloadIos", page + "/ios"},
+                             {"UrlDownloadAndroid", page + "/android"}});
+    }
+    return items;
+}
+
+LocalService::LocalService() : impl_(std::make_unique<Impl>()) {}
+
+LocalService::~LocalService() { stop(); }
+
+std::optional<Ports> LocalService::start(const Options& options) {
+    if (running()) return std::nullopt;
+    auto impl = std::make_unique<Impl>();
+    impl->options = options;
+    impl->keys = options.keys ? *options.keys : Keys::fromSettings();
+    std::string file;
+    if (!options.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.dataDir, ec);
+        file = options.dataDir + "/miralune-service.sqlite";
+    }
+    if (!impl->store.open(file)) return std::nullopt;
+    impl->gameListener = listenOn(options.bindAddress, options.gamePort, &impl->ports.game);
+    impl->makerListener = listenOn(options.bindAddress, options.makerPort, &impl->ports.maker);
+    int wake[2];
+    if (impl->gameListener < 0 || impl->makerListener < 0 || ::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        pf::log("service cannot listen on " + options.bindAddress);
+        impl->closeAll();
+        return std::nullopt;
+    }
+    impl->wakeRead = wake[0];
+    impl->wakeWrite = wake[1];
+    impl->iconHost = options.bindAddress == "0.0.0.0" ? std::string("127.0.0.1") : options.bindAddress;
+    impl_ = std::move(impl);
+    Impl* raw = impl_.get();
+    impl_->thread = std::thread([raw] { raw->run(); });
+    return impl_->ports;
+}
+
+void LocalService::stop() {
+    if (!impl_->thread.joinable()) return;
+    impl_->stopping.store(true);
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(impl_->wakeWrite, &byte, 1);
+    impl_->thread.join();
+    impl_->closeAll();
+    impl_->stopping.store(false);
+}
+
+bool LocalService::running() const { return impl_->thread.joinable(); }
+
+std::vector<ReceivedRequest> LocalService::requests() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->log;
+}
+
+std::size_t LocalService::count(const std::string& method) const {
+    std::lock_guard lock(impl_->mutex);
+    return static_cast<std::size_t>(std::count_if(impl_->log.begin(), impl_->log.end(),
+                                                  [&](const ReceivedRequest& r) { return r.method == method; }));
+}
+
+void LocalService::clearRequests() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->log.clear();
+}
+
+bool LocalService::waitForRequests(std::size_t n, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(impl_->mutex);
+    return impl_->arrived.wait_for(lock, timeout, [&] { return impl_->log.size() >= n; });
+}
+
+void LocalService::setSilent(bool silent) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->silent = silent;
+}
+
+void LocalService::setScriptedAnswer(const std::string& method, std::optional<std::string> body) {
+    std::lock_guard lock(impl_->mutex);
+    if (body) impl_->scripted[method] = std::move(*body);
+    else impl_->scripted.erase(method);
+}
+
+}  // namespace gs

@@ -1,0 +1,201 @@
+#include "tools/gameservice/Store.hpp"
+
+#include "platform/log.hpp"
+
+#include <sqlite3.h>
+
+#include <string_view>
+
+namespace gs {
+namespace {
+
+// A prepared statement that finalises itself.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    explicit operator bool() const { return stmt_ != nullptr; }
+    Statement& bind(int index, std::string_view text) {
+        if (stmt_) sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& bind(int index, double value) {
+        if (stmt_) sqlite3_bind_double(stmt_, index, value);
+        return *this;
+    }
+    Statement& bind(int index, int value) {
+        if (stmt_) sqlite3_bind_int(stmt_, index, value);
+        return *this;
+    }
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+    bool run() { return step() == SQLITE_DONE; }
+
+    bool isNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
+    std::string text(int col) const {
+        const auto* p = sqlite3_column_text(stmt_, col);
+        return p ? std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(stmt_, col)) : std::string();
+    }
+    double real(int col) const { return sqlite3_column_double(stmt_, col); }
+    int integer(int col) const { return sqlite3_column_int(stmt_, col); }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+bool beats(int stage, double value, double stored) {
+    if (!(value > 0)) return false;  // 0 stands for no result; results are counts or times
+    if (stored == 0) return true;
+    return isTimeStage(stage) ? value < stored : value > stored;
+}
+
+}  // namespace
+
+bool isTimeStage(int stage) {
+    switch (stage) {
+        case 4: case 5: case 7: case 8: case 9: case 10: case 12: case 15: case 18: return true;
+        default: return false;
+    }
+}
+
+Store::~Store() { sqlite3_close(db_); }
+
+bool Store::exec(const char* sql) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        pf::log(std::string("service database: ") + (error ? error : "error"));
+        sqlite3_free(error);
+        return false;
+    }
+    return true;
+}
+
+bool Store::open(const std::string& file) {
+    const std::string target = file.empty() ? std::string(":memory:") : file;
+    if (sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        pf::log("service database cannot be opened");
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return false;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    return exec(
+        "PRAGMA journal_mode=WAL;"
+        "CREATE TABLE IF NOT EXISTS players("
+        "  device TEXT PRIMARY KEY, name TEXT, created INTEGER NOT NULL DEFAULT (strftime('%s','now')));"
+        "CREATE TABLE IF NOT EXISTS results("
+        "  device TEXT NOT NULL, stage INTEGER NOT NULL, point REAL NOT NULL DEFAULT 0,"
+        "  star INTEGER NOT NULL DEFAULT 0, unlocked INTEGER NOT NULL DEFAULT 0, seq INTEGER NOT NULL DEFAULT 0,"
+        "  PRIMARY KEY(device, stage));"
+        "CREATE TABLE IF NOT EXISTS device_reports("
+        "  id INTEGER PRIMARY KEY AUTOINCREMENT, device TEXT, game TEXT, publisher TEXT, model TEXT,"
+        "  at INTEGER NOT NULL DEFAULT (strftime('%s','now')));");
+}
+
+bool Store::registerDevice(const std::string& device) {
+    Statement insert(db_, "INSERT OR IGNORE INTO players(device) VALUES(?1)");
+    if (!insert.bind(1, device).run()) return false;
+    return sqlite3_changes(db_) > 0;
+}
+
+std::optional<std::string> Store::name(const std::string& device) {
+    Statement query(db_, "SELECT name FROM players WHERE device = ?1");
+    if (query.bind(1, device).step() != SQLITE_ROW || query.isNull(0)) return std::nullopt;
+    return query.text(0);
+}
+
+bool Store::setName(const std::string& device, const std::string& name) {
+    Statement upsert(db_,
+                     "INSERT INTO players(device, name) VALUES(?1, ?2) "
+                     "ON CONFLICT(device) DO UPDATE SET name = excluded.name");
+    return upsert.bind(1, device).bind(2, name).run();
+}
+
+std::vector<Store::StageResult> Store::stages(const std::string& device) {
+    std::vector<StageResult> out(kStageCount);
+    Statement query(db_, "SELECT stage, point, star, unlocked FROM results WHERE device = ?1");
+    query.bind(1, device);
+    while (query.step() == SQLITE_ROW) {
+        const int stage = query.integer(0);
+        if (stage < 1 || stage > kStageCount) continue;
+        out[stage - 1] = StageResult{query.real(1), query.integer(2), query.integer(3) != 0};
+    }
+    return out;
+}
+
+bool Store::recordResults(const std::string& device, const std::vector<Result>& results, bool openStages) {
+    if (!exec("BEGIN IMMEDIATE")) return false;
+    bool ok = true;
+    {
+        Statement player(db_, "INSERT OR IGNORE INTO players(device) VALUES(?1)");
+        ok = player.bind(1, device).run();
+    }
+    for (const Result& r : results) {
+        if (!ok) break;
+        double stored = 0;
+        bool known = false;
+        {
+            Statement query(db_, "SELECT point FROM results WHERE device = ?1 AND stage = ?2");
+            if (query.bind(1, device).bind(2, r.stage).step() == SQLITE_ROW) {
+                stored = query.real(0);
+                known = true;
+            }
+        }
+        if (!known) {
+            Statement insert(db_, "INSERT INTO results(device, stage) VALUES(?1, ?2)");
+            ok = insert.bind(1, device).bind(2, r.stage).run();
+        }
+        if (ok && openStages) {
+            Statement open(db_, "UPDATE results SET unlocked = 1 WHERE device = ?1 AND stage = ?2");
+            ok = open.bind(1, device).bind(2, r.stage).run();
+        }
+        if (ok && beats(r.stage, r.value, stored)) {
+            Statement update(db_,
+                             "UPDATE results SET point = ?3, star = ?4, "
+                             "seq = (SELECT COALESCE(MAX(seq), 0) + 1 FROM results) "
+                             "WHERE device = ?1 AND stage = ?2");
+            ok = update.bind(1, device).bind(2, r.stage).bind(3, r.value).bind(4, r.stars).run();
+        }
+    }
+    if (!ok) {
+        exec("ROLLBACK");
+        return false;
+    }
+    return exec("COMMIT");
+}
+
+std::vector<Store::TopRow> Store::top(int stage, int limit) {
+    static constexpr char kHigherFirst[] =
+        "SELECT r.device, p.name, r.point, r.star FROM results r LEFT JOIN players p ON p.device = r.device "
+        "WHERE r.stage = ?1 AND r.point != 0 ORDER BY r.point DESC, r.seq ASC LIMIT ?2";
+    static constexpr char kLowerFirst[] =
+        "SELECT r.device, p.name, r.point, r.star FROM results r LEFT JOIN players p ON p.device = r.device "
+        "WHERE r.stage = ?1 AND r.point != 0 ORDER BY r.point ASC, r.seq ASC LIMIT ?2";
+    Statement query(db_, isTimeStage(stage) ? kLowerFirst : kHigherFirst);
+    query.bind(1, stage).bind(2, limit);
+    std::vector<TopRow> rows;
+    while (query.step() == SQLITE_ROW) {
+        TopRow row;
+        row.device = query.text(0);
+        if (!query.isNull(1)) row.name = query.text(1);
+        row.point = query.real(2);
+        row.star = query.integer(3);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+bool Store::reportDevice(const std::string& reversedDevice, const std::string& game,
+                         const std::string& publisher, const std::string& model) {
+    Statement insert(db_, "INSERT INTO device_reports(device, game, publisher, model) VALUES(?1, ?2, ?3, ?4)");
+    return insert.bind(1, reversedDevice).bind(2, game).bind(3, publisher).bind(4, model).run();
+}
+
+}  // namespace gs
