@@ -51,6 +51,7 @@ public:
     LocalService& operator=(const LocalService&) = delete;
 
     // Opens the database and both listening sockets and starts the thread. Nothing on failure.
+    // The request log and the silent and scripted switches start empty at every start.
     std::optional<Ports> start(const Options& options);
     void stop();
     bool running() const;
