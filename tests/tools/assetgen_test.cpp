@@ -279,6 +279,7 @@ TEST_F(AssetgenProgram, BadEntriesFailTheRunAfterEveryErrorIsReportedAndGoodOnes
 TEST_F(AssetgenProgram, RunsAreDeterministicAndSkipFilesNewerThanTheirRecipe) {
     const std::string recipe = R"({"assets": [
         {"out": "a/word.png", "kind": "text", "text": "perfect", "w": 100, "h": 40, "outline": "#000000"},
+        {"out": "a/help.png", "kind": "text", "text": "Tap the clock\nbefore it rings", "w": 270, "h": 150, "outline": "#000000"},
         {"out": "a/sheet.png", "kind": "sheet", "frameW": 30.5, "frameH": 20, "frames": 3, "color": "#00ff00", "numbered": true},
         {"out": "a/blip.mp3", "kind": "sound", "preset": "hit"}]})";
     writeText(recipes() + "/area.json", recipe);
@@ -286,22 +287,22 @@ TEST_F(AssetgenProgram, RunsAreDeterministicAndSkipFilesNewerThanTheirRecipe) {
     ASSERT_EQ(first.status, 0) << first.output;
     Run second = run(recipes(), dir_.file("two"), "--jobs 1");
     ASSERT_EQ(second.status, 0) << second.output;
-    for (const char* f : {"a/word.png", "a/sheet.png", "a/blip.mp3"}) {
+    for (const char* f : {"a/word.png", "a/help.png", "a/sheet.png", "a/blip.mp3"}) {
         EXPECT_EQ(slurp(dir_.file(std::string("one/") + f)), slurp(dir_.file(std::string("two/") + f))) << f;
     }
 
     auto stamp = fs::last_write_time(dir_.file("one/a/word.png"));
     Run again = run(recipes(), dir_.file("one"));
     ASSERT_EQ(again.status, 0) << again.output;
-    EXPECT_NE(again.output.find("0 made, 3 up to date"), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find("0 made, 4 up to date"), std::string::npos) << again.output;
     EXPECT_EQ(fs::last_write_time(dir_.file("one/a/word.png")), stamp);
 
     // A removed output is made again; a changed recipe file remakes all its entries.
     fs::remove(dir_.file("two/a/blip.mp3"));
     Run refill = run(recipes(), dir_.file("two"));
-    EXPECT_NE(refill.output.find("1 made, 2 up to date"), std::string::npos) << refill.output;
+    EXPECT_NE(refill.output.find("1 made, 3 up to date"), std::string::npos) << refill.output;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     writeText(recipes() + "/area.json", recipe);
     Run remake = run(recipes(), dir_.file("one"));
-    EXPECT_NE(remake.output.find("3 made, 0 up to date"), std::string::npos) << remake.output;
+    EXPECT_NE(remake.output.find("4 made, 0 up to date"), std::string::npos) << remake.output;
 }

@@ -233,7 +233,7 @@ struct Mask {
     bool empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
-Mask renderMask(TTF_Font* f, const std::string& text, int pt, int outline) {
+Mask renderLine(TTF_Font* f, const std::string& text, int pt, int outline) {
     Mask m;
     TTF_SetFontSize(f, pt);
     TTF_SetFontOutline(f, outline);
@@ -264,6 +264,48 @@ Mask renderMask(TTF_Font* f, const std::string& text, int pt, int outline) {
     }
     SDL_UnlockSurface(c);
     SDL_FreeSurface(c);
+    return m;
+}
+
+// Lines split at "\n", each centred, one line skip apart; an outlined block lines up with the
+// plain one moved by (outline, outline).
+Mask renderMask(TTF_Font* f, const std::string& text, int pt, int outline) {
+    std::vector<std::string> lines;
+    for (size_t start = 0;;) {
+        size_t nl = text.find('\n', start);
+        lines.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    if (lines.size() == 1) return renderLine(f, text, pt, outline);
+    TTF_SetFontSize(f, pt);
+    int skip = TTF_FontLineSkip(f);
+    std::vector<Mask> parts;
+    Mask m;
+    for (const auto& line : lines) {
+        parts.push_back(line.empty() ? Mask{} : renderLine(f, line, pt, outline));
+        m.w = std::max(m.w, parts.back().w);
+    }
+    m.h = skip * int(lines.size() - 1) + std::max(skip + 2 * outline, parts.back().h);
+    m.a.assign(size_t(m.w) * size_t(m.h), 0);
+    m.x0 = m.w;
+    m.y0 = m.h;
+    for (size_t k = 0; k < parts.size(); ++k) {
+        const Mask& p = parts[k];
+        int ox = (m.w - p.w) / 2, oy = skip * int(k);
+        for (int y = 0; y < p.h && oy + y < m.h; ++y) {
+            for (int x = 0; x < p.w; ++x) {
+                unsigned char& d = m.a[size_t(oy + y) * size_t(m.w) + size_t(ox + x)];
+                d = std::max(d, p.a[size_t(y) * size_t(p.w) + size_t(x)]);
+            }
+        }
+        if (!p.empty()) {
+            m.x0 = std::min(m.x0, ox + p.x0);
+            m.y0 = std::min(m.y0, oy + p.y0);
+            m.x1 = std::max(m.x1, ox + p.x1);
+            m.y1 = std::max(m.y1, oy + p.y1);
+        }
+    }
     return m;
 }
 
