@@ -1,0 +1,44 @@
+#pragma once
+// What every popup shares: the modal backdrop under its content, its slide-out, and the two ways an
+// opener brings a popup into place (tween in place; drop-in of a wrapper group).
+#include <functional>
+#include <memory>
+
+#include "game/popup/guiEntries.hpp"
+#include "game/ui.hpp"
+#include "platform/display.hpp"
+#include "platform/transition.hpp"
+
+namespace game::popup {
+
+// A full-screen black rectangle at alpha 50/255 that takes every tap and touch reaching it.
+std::shared_ptr<pf::Rect> modalBackdrop(pf::Group* parent);
+
+// An image button from a layout entry: the same picture at rest and pressed, the entry's size, centre
+// and pressed look, acting on release; its spring belongs to the popup's owner. Inserted into parent.
+std::shared_ptr<ui::Button> imageButton(pf::Group* parent, const ButtonEntry& e, pf::Owner popupOwner,
+                                        ui::TouchCallback onRelease);
+
+// The popup's group to (0, -500), alpha 1, over 100 ms with the elastic ease-out, under the popup's own
+// owner; onComplete runs after the final values are set.
+pf::TransitionHandle slideOut(pf::Owner popupOwner, const std::shared_ptr<pf::DisplayObject>& group,
+                              std::function<void()> onComplete);
+
+// Opener's side. The transitions carry an owner of their own, so a stage that pauses or cancels what
+// it owns never holds a popup half way in.
+// Win and fail popups: the group to (0, 0) over 200 ms, elastic ease-out; onStart at the tween's start.
+pf::TransitionHandle showInPlace(const std::shared_ptr<pf::DisplayObject>& group,
+                                 std::function<void()> onStart = nullptr);
+// Pause popup (400 ms) and the hub's popups (200 ms): a new wrapper group in parent at y -300 holding the
+// popup's group, moved to (0, 0) with the elastic ease-out; onStart runs when the move starts. The
+// wrapper stays behind, empty, when the popup removes its own group.
+std::shared_ptr<pf::Group> dropIn(pf::Group* parent, const std::shared_ptr<pf::DisplayObject>& group, double timeMs,
+                                  std::function<void()> onStart = nullptr);
+
+inline constexpr double kShowInPlaceMs = 200;
+inline constexpr double kPauseDropMs = 400;
+inline constexpr float kDropFromY = -300;
+inline constexpr float kSlideToY = -500;
+inline constexpr double kSlideMs = 100;
+
+}  // namespace game::popup
