@@ -1,0 +1,262 @@
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/audio.hpp"
+#include "platform/log.hpp"
+#include "support/headless_fixture.hpp"
+#include "support/scoped_env.hpp"
+
+using namespace pf;
+
+namespace {
+
+void put32(std::string& s, uint32_t v) {
+  for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+void put16(std::string& s, uint16_t v) {
+  s.push_back(static_cast<char>(v & 0xFF));
+  s.push_back(static_cast<char>(v >> 8));
+}
+
+// 16-bit mono PCM of the given length.
+std::string wav(int ms, int rate = 8000) {
+  uint32_t data = static_cast<uint32_t>(rate / 1000 * ms * 2);
+  std::string s = "RIFF";
+  put32(s, 36 + data);
+  s += "WAVEfmt ";
+  put32(s, 16);
+  put16(s, 1);
+  put16(s, 1);
+  put32(s, static_cast<uint32_t>(rate));
+  put32(s, static_cast<uint32_t>(rate * 2));
+  put16(s, 2);
+  put16(s, 16);
+  s += "data";
+  put32(s, data);
+  s.append(data, '\0');
+  return s;
+}
+
+// n frames of MPEG-1 layer III, 128 kbit/s, 44.1 kHz: 417 bytes and 1152 samples each.
+std::string mp3Frames(int n) {
+  std::string frame(417, '\0');
+  frame[0] = '\xFF';
+  frame[1] = '\xFB';
+  frame[2] = '\x90';
+  frame[3] = '\x00';
+  std::string s;
+  for (int i = 0; i < n; ++i) s += frame;
+  return s;
+}
+
+class AudioTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    write("Sound/click.wav", wav(100));   // 3 frames
+    write("Sound/theme.wav", wav(1000));  // 30 frames
+  }
+  void write(const std::string& name, const std::string& bytes) {
+    std::string path = dir.path() + "/" + name;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  testsupport::TempDir dir;
+  testsupport::ScopedEnv assets{"MIRALUNE_ASSETS", dir.path()};
+};
+
+}  // namespace
+
+TEST(AudioDecode, DurationsOfMp3AndWavFiles) {
+  EXPECT_NEAR(*audio::decodeDuration(wav(250)), 250, 0.01);
+  double frame = 1152.0 / 44100 * 1000;
+  EXPECT_NEAR(*audio::decodeDuration(mp3Frames(40)), 40 * frame, 0.01);
+  // An ID3v2 tag in front (size 0x81 = 129 bytes, syncsafe) and an ID3v1 tag behind.
+  std::string tagged = std::string("ID3\x03\x00\x00\x00\x00\x01\x01", 10) + std::string(129, '\xFF') +
+                       mp3Frames(10) + "TAG" + std::string(125, ' ');
+  EXPECT_NEAR(*audio::decodeDuration(tagged), 10 * frame, 0.01);
+  // A Xing frame that gives the frame count outright.
+  std::string xing = mp3Frames(1);
+  xing.replace(4 + 32, 12, std::string("Xing\0\0\0\x01\0\0\x01\x00", 12));  // 256 frames
+  EXPECT_NEAR(*audio::decodeDuration(xing + mp3Frames(3)), 256 * frame, 0.01);
+  // Junk before the first frame is skipped; nothing audio-like gives nothing.
+  EXPECT_NEAR(*audio::decodeDuration(std::string("\xFF\xFBjunk", 6) + mp3Frames(5)), 5 * frame, 0.01);
+  EXPECT_FALSE(audio::decodeDuration("not a sound at all"));
+  EXPECT_FALSE(audio::decodeDuration(""));
+}
+
+TEST_F(AudioTest, PlayPauseResumeAndStopKeepChannelStates) {
+  auto click = audio::loadSound("Sound/click.wav");
+  auto theme = audio::loadSound("Sound/theme.wav");
+  EXPECT_NEAR(audio::duration(theme), 1000, 0.01);
+
+  int music = audio::play(theme, {.loops = -1});
+  int fx = audio::play(click);
+  EXPECT_EQ(music, 1);
+  EXPECT_EQ(fx, 2);
+  EXPECT_EQ(audio::findFreeChannel(), 3);
+  EXPECT_EQ(audio::channelInfo(music).file, "Sound/theme.wav");
+  EXPECT_EQ(audio::channelInfo(music).loops, -1);
+
+  audio::pause(music);
+  EXPECT_TRUE(audio::isChannelActive(music));
+  EXPECT_TRUE(audio::isChannelPaused(music));
+  EXPECT_FALSE(audio::isChannelPaused(fx));
+
+  // The 100 ms click ends on the third frame and frees its channel; the music stays.
+  headless::step(2);
+  EXPECT_TRUE(audio::isChannelActive(fx));
+  headless::step(1);
+  EXPECT_FALSE(audio::isChannelActive(fx));
+  EXPECT_EQ(audio::findFreeChannel(), 2);
+
+  audio::resume(music);
+  EXPECT_FALSE(audio::isChannelPaused(music));
+  headless::step(300);  // endless: ten passes later it still plays
+  EXPECT_EQ(audio::channelInfo(music).mode, audio::ChannelMode::Playing);
+
+  // A paused finite play keeps its remaining time.
+  int once = audio::play(theme, {.channel = 5});
+  EXPECT_EQ(once, 5);
+  headless::step(10);
+  audio::pause(once);
+  headless::step(100);
+  EXPECT_TRUE(audio::isChannelPaused(once));
+  audio::resume(once);
+  headless::step(19);
+  EXPECT_TRUE(audio::isChannelActive(once));
+  headless::step(1);
+  EXPECT_FALSE(audio::isChannelActive(once));
+
+  // Stop of one channel, then of all.
+  audio::play(click, {.loops = -1});
+  EXPECT_EQ(audio::stop(music), 1);
+  EXPECT_FALSE(audio::isChannelActive(music));
+  EXPECT_EQ(audio::stop(), 1);
+  EXPECT_EQ(audio::findFreeChannel(), 1);
+  EXPECT_EQ(audio::stop(), 0);
+}
+
+TEST_F(AudioTest, RepeatsLastTheirCountAndCompletionsTellHowAPlayEnded) {
+  auto click = audio::loadSound("Sound/click.wav");
+  std::vector<std::pair<int, bool>> ends;
+  auto note = [&](const audio::CompleteEvent& e) { ends.push_back({e.channel, e.completed}); };
+  int ch = audio::play(click, {.loops = 2, .onComplete = note});  // three passes: 9 frames
+  headless::step(8);
+  EXPECT_TRUE(audio::isChannelActive(ch));
+  EXPECT_TRUE(ends.empty());
+  headless::step(1);
+  EXPECT_FALSE(audio::isChannelActive(ch));
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0], std::make_pair(ch, true));
+
+  // Stopped, and replaced by a play on the same channel: completed false. A completion may play again.
+  ends.clear();
+  int a = audio::play(click, {.loops = -1, .onComplete = note});
+  audio::stop(a);
+  int b = audio::play(click, {.loops = -1, .onComplete = [&](const audio::CompleteEvent& e) {
+                                note(e);
+                                audio::play(click, {.channel = 7});
+                              }});
+  audio::play(click, {.channel = b});
+  EXPECT_EQ(ends, (std::vector<std::pair<int, bool>>{{a, false}, {b, false}}));
+  EXPECT_TRUE(audio::isChannelActive(7));
+}
+
+TEST_F(AudioTest, VolumeLastsForThatPlayOnly) {
+  auto theme = audio::loadSound("Sound/theme.wav");
+  int ch = audio::play(theme, {.loops = -1});
+  audio::setVolume(0.25f, ch);
+  EXPECT_FLOAT_EQ(audio::getVolume(ch), 0.25f);
+  EXPECT_FLOAT_EQ(audio::channelInfo(ch).volume, 0.25f);
+  audio::setVolume(7.0f, ch);
+  EXPECT_FLOAT_EQ(audio::getVolume(ch), 1.0f);
+  audio::setVolume(0.5f, ch);
+  audio::stop(ch);
+  EXPECT_EQ(audio::play(theme), ch);
+  EXPECT_FLOAT_EQ(audio::getVolume(ch), 1.0f);
+  // Channel 0: every play.
+  int other = audio::play(theme);
+  audio::setVolume(0.1f, 0);
+  EXPECT_FLOAT_EQ(audio::getVolume(ch), 0.1f);
+  EXPECT_FLOAT_EQ(audio::getVolume(other), 0.1f);
+}
+
+TEST_F(AudioTest, AllChannelsBusyGivesNoChannelAndCallsAreRecordedWithTheirFrame) {
+  auto theme = audio::loadSound("Sound/theme.wav");
+  for (int i = 1; i <= audio::kChannels; ++i) EXPECT_EQ(audio::play(theme, {.loops = -1}), i);
+  EXPECT_GE(audio::kChannels, 16);
+  EXPECT_EQ(audio::findFreeChannel(), 0);
+  EXPECT_EQ(audio::play(theme), 0);
+  EXPECT_EQ(audio::play(theme, {.channel = audio::kChannels + 1}), 0);
+  EXPECT_FALSE(audio::isChannelActive(0));
+  EXPECT_FALSE(audio::isChannelActive(audio::kChannels + 1));
+
+  audio::clearRecorded();
+  headless::step(4);
+  audio::pause(3);
+  audio::setVolume(0.5f, 3);
+  headless::step(1);
+  audio::stop(3);
+  auto calls = audio::recorded();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].op, "pause");
+  EXPECT_EQ(calls[0].frame, 4);
+  EXPECT_EQ(calls[0].channel, 3);
+  EXPECT_EQ(calls[1].op, "setVolume");
+  EXPECT_FLOAT_EQ(calls[1].volume, 0.5f);
+  EXPECT_EQ(calls[2].op, "stop");
+  EXPECT_EQ(calls[2].frame, 5);
+  EXPECT_EQ(audio::play(theme), 3);
+  EXPECT_EQ(audio::recorded().back().op, "play");
+  EXPECT_EQ(audio::recorded().back().channel, 3);
+}
+
+TEST_F(AudioTest, MissingOrBrokenFilesPlaySilentAndLogOnce) {
+  setLogCapture(true);
+  clearCapturedLog();
+  write("Sound/broken.mp3", "this is no sound");
+  auto missing = audio::loadSound("Sound/none.mp3");
+  audio::loadSound("Sound/none.mp3");
+  auto broken = audio::loadSound("Sound/broken.mp3");
+  int once = audio::play(missing);
+  int endless = audio::play(broken, {.loops = -1});
+  EXPECT_EQ(once, 1);
+  EXPECT_EQ(endless, 2);
+  headless::step(1);
+  EXPECT_FALSE(audio::isChannelActive(once));
+  EXPECT_TRUE(audio::isChannelActive(endless));
+  audio::play(missing);
+  auto lines = capturedLog();
+  setLogCapture(false);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("Sound/none.mp3"), std::string::npos);
+  EXPECT_NE(lines[1].find("Sound/broken.mp3"), std::string::npos);
+}
+
+TEST_F(AudioTest, MixerBackendDrivesTheDeviceChannels) {
+  // SDL's dummy audio driver stands in for a device.
+  testsupport::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  ASSERT_EQ(audio::init(audio::Backend::Mixer), audio::Backend::Mixer);
+  rt = Runtime::create({});
+  EXPECT_EQ(audio::backend(), audio::Backend::Mixer);
+  auto theme = audio::loadSound("Sound/theme.wav");
+  EXPECT_NEAR(audio::duration(theme), 1000, 1);
+  int ch = audio::play(theme, {.loops = -1});
+  EXPECT_EQ(ch, 1);
+  audio::pause(ch);
+  EXPECT_TRUE(audio::isChannelPaused(ch));
+  audio::resume(ch);
+  headless::step(2);
+  EXPECT_EQ(audio::channelInfo(ch).mode, audio::ChannelMode::Playing);
+  EXPECT_EQ(audio::stop(), 1);
+  headless::step(1);
+  EXPECT_FALSE(audio::isChannelActive(ch));
+  EXPECT_TRUE(audio::recorded().empty());
+  rt.reset();
+  audio::shutdown();
+  EXPECT_EQ(audio::backend(), audio::Backend::Recording);
+}
