@@ -1,5 +1,9 @@
 #include "tools/gameservice/LocalService.hpp"
 
+#include "game/common.hpp"
+#include "game/global1.hpp"
+#include "platform/settings.hpp"
+
 #include "support/scoped_env.hpp"
 
 #include <curl/curl.h>
@@ -236,6 +240,24 @@ TEST_F(GameService, MakerServiceReportsDevicesAndListsGames) {
     EXPECT_EQ(maker("/ZethBankSv.svc/GetMoreGame/" + sign("815", std::string(32, 'f'))).status, 403);
     EXPECT_EQ(service.count("UserDevice"), 1u);
     EXPECT_EQ(service.requests()[0].fields, (std::vector<std::string>{"4321", "7", "815", "Desktop"}));
+}
+
+TEST_F(GameService, AcceptsTheGamesOwnPayloads) {
+    game::resetGlobal();
+    game::G.chkString = kChk;
+    game::G.sorString = kSor;
+    const gs::Keys keys{kChk, kSor, pf::settings::hmacHexUpper()};
+    // Short, past the 128 scrambled bytes, and holding the separator itself.
+    for (const std::string& text : {std::string("abc"), std::string(200, 'x') + "|1|2", std::string("n@$@m|x")}) {
+        const auto decoded = gs::decodePayload(game::common::cipherText(text), keys);
+        ASSERT_TRUE(decoded) << text;
+        EXPECT_EQ(decoded->text, text);
+        EXPECT_TRUE(decoded->signatureOk);
+    }
+    const std::string url = "http://127.0.0.1:" + std::to_string(ports.game) + "/MiraluneService.svc/GetInfo/" +
+                            game::common::cipherText("peer-device");
+    EXPECT_EQ(json::parse(get(url).body, nullptr, false)["UUID"], "peer-device");
+    game::resetGlobal();
 }
 
 }  // namespace
