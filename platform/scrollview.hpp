@@ -53,6 +53,7 @@ class ScrollView : public Group {
   Group* content() const { return content_.get(); }
   // Inserts into the content, not the view itself.
   void insert(const std::shared_ptr<DisplayObject>& obj) { content_->insert(obj); }
+  void insert(size_t index, const std::shared_ptr<DisplayObject>& obj) { content_->insert(index, obj); }
 
   // Moves the content to (x, y) — a missing coordinate stays — over timeMs with an ease-out, or at
   // once when timeMs <= 0. A drag or a later scroll stops it; onComplete runs when it arrives.
