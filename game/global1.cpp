@@ -61,6 +61,13 @@ auto readText = [](const Json& j, const char* k) { return getString(j, k); };
 auto readTrue = [](const Json& j, const char* k) { return std::optional<bool>(exactlyTrue(j, k)); };
 auto readTextOr = [](const Json& j, const char* k) { return std::optional<std::string>(textOr(j, k)); };
 
+// As overlay, and a field that is absent stays absent while the value is what its absence reads as.
+template <class T, class Read>
+void overlayLenient(Json& out, const char* key, const T& value, Read read) {
+  if (!out.contains(key) && read(out, key) == value) return;
+  overlay(out, key, value, read);
+}
+
 // Present fields must have the right type; absent ones take their default.
 template <class T, class Read>
 bool optionalField(const Json& j, const char* key, T& out, Read read) {
@@ -156,6 +163,11 @@ bool PlayerRecord::isNew() const { return getBool(raw, "IsNew").value_or(false);
 
 // ---- SettingsRecord ----
 
+Json SettingsRecord::defaultJson() {
+  return Json{{"name", ""},          {"music", true},   {"sound", true},    {"vibrate", true},
+              {"language", "en"},    {"isLogIn", false}, {"adsAtTime", "0"}};
+}
+
 SettingsRecord SettingsRecord::makeNew(const std::string& name) {
   SettingsRecord s;
   s.name = name;
@@ -178,13 +190,13 @@ std::optional<SettingsRecord> SettingsRecord::fromJson(const Json& j) {
 
 Json SettingsRecord::toJson() const {
   Json out = raw.is_object() ? raw : Json::object();
-  overlay(out, "name", name, readTextOr);
-  overlay(out, "music", music, readTrue);
-  overlay(out, "sound", sound, readTrue);
-  overlay(out, "vibrate", vibrate, readTrue);
-  overlay(out, "language", language, readTextOr);
-  overlay(out, "isLogIn", isLogIn, readTrue);
-  overlay(out, "adsAtTime", adsAtTime, readTextOr);
+  overlayLenient(out, "name", name, readTextOr);
+  overlayLenient(out, "music", music, readTrue);
+  overlayLenient(out, "sound", sound, readTrue);
+  overlayLenient(out, "vibrate", vibrate, readTrue);
+  overlayLenient(out, "language", language, readTextOr);
+  overlayLenient(out, "isLogIn", isLogIn, readTrue);
+  overlayLenient(out, "adsAtTime", adsAtTime, readTextOr);
   return out;
 }
 

@@ -60,10 +60,13 @@ struct SettingsRecord {
   std::string language = "en";  // "en" or "vn"; a missing or other value reads as ""
   bool isLogIn = false;
   std::string adsAtTime = "0";
-  Json raw = Json::object();
+  Json raw = defaultJson();
 
+  // Every field of a new record, name "".
+  static Json defaultJson();
   static SettingsRecord makeNew(const std::string& name);
-  // Any JSON object is a settings record; fields of another type read as off or empty.
+  // Any JSON object is a settings record; fields of another type read as off or empty. A field the
+  // record was read without stays out of it while its value reads as the missing one (off, empty).
   static std::optional<SettingsRecord> fromJson(const Json& j);
   Json toJson() const;
 };

@@ -4,11 +4,13 @@
 
 #include "game/global.hpp"
 #include "game/global1.hpp"
+#include "game/loading.hpp"
 #include "platform/scene.hpp"
 
 namespace game {
 
 void registerScenes() {
+  pf::scene::registerScene("loading", [] { return std::make_shared<Loading>(); });
   // Empty until the home scene is built.
   pf::scene::registerScene("Home.Home", [] { return std::make_shared<pf::Scene>(); });
 }

@@ -1,0 +1,379 @@
+#include "support/startup.hpp"
+
+namespace {
+
+using game::G;
+using game::Json;
+using startup::kDevice;
+using startup::playerJson;
+using startup::StartupTest;
+using startup::topJson;
+
+bool shown(const std::shared_ptr<pf::DisplayObject>& o) { return o && pf::headless::info(*o).visible; }
+
+TEST_F(StartupTest, LogoThenLoadingScreenThenGetInfoAt2800ms) {
+  start();
+  EXPECT_EQ(pf::scene::getCurrentSceneName(), "loading");
+  EXPECT_TRUE(pf::system::statusBarHidden());
+  ASSERT_TRUE(loading->logo);
+  EXPECT_EQ(loading->logo->file, "Images/logoTessivo.png");
+  EXPECT_EQ(loading->loading->sheet.file, "Images/home/loading.png");
+  EXPECT_EQ(loading->loading2->sheet.file, "Images/home/loading2.png");
+  EXPECT_DOUBLE_EQ(loading->loading2->sheet.frameWidth, 284.1666666666667);
+  EXPECT_TRUE(loading->loading->isPlaying());
+  EXPECT_TRUE(loading->loading2->isPlaying());
+
+  pf::headless::step(47);  // 1566 ms
+  EXPECT_TRUE(shown(loading->logo));
+  EXPECT_TRUE(shown(loading->bgLogo));
+  EXPECT_FALSE(shown(loading->loading2));
+  pf::headless::step(1);  // 1600 ms: the 4th tick, counter 900
+  EXPECT_EQ(loading->counter, 900);
+  EXPECT_FALSE(shown(loading->logo));
+  EXPECT_FALSE(shown(loading->bgLogo));
+  EXPECT_TRUE(shown(loading->background));
+  EXPECT_TRUE(shown(loading->loading));
+  EXPECT_TRUE(shown(loading->loading2));
+
+  pf::headless::step(35);  // 2766 ms
+  EXPECT_TRUE(sent.empty());
+  pf::headless::step(1);  // 2800 ms: the 7th tick
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].method, "GetInfo");
+  EXPECT_EQ(sent[0].text, kDevice);
+  EXPECT_TRUE(sent[0].signatureOk);
+  EXPECT_EQ(pf::network::requestLog().at(0), loading->getInfoUrl);
+  EXPECT_EQ(pf::network::requestLog().at(0).rfind("http://" + G.ip + ":2400/MiraluneService.svc/GetInfo/", 0), 0u);
+  EXPECT_EQ(pf::timer::count(loading->owner()), 0);
+
+  // The loading background swallows touches while it is up.
+  EXPECT_EQ(pf::display::hitList(160, 100).front(), loading->background);
+}
+
+TEST_F(StartupTest, FirstStartWithoutNetworkSavesANewRecordAndSignsUp) {
+  start();
+  ASSERT_TRUE(runToEnd());
+  EXPECT_EQ(signUps, 1);
+  EXPECT_EQ(pf::scene::getCurrentSceneName(), "loading");
+  auto saved = file("dataSave");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(*saved, game::PlayerRecord::makeNew(kDevice).toJson());
+  EXPECT_EQ(G.results.toJson(), *saved);
+  EXPECT_FALSE(file("config"));
+  EXPECT_FALSE(file("topServer"));
+}
+
+TEST_F(StartupTest, FirstStartWhoseTopListsFailSavesEmptyLists) {
+  onSignUp = [this] {
+    loading->configs("Mai");
+    loading->loadToHome(1);
+  };
+  start();
+  ASSERT_TRUE(pf::headless::runUntil([] { return pf::scene::getCurrentSceneName() == "Home.Home"; }, 600));
+  EXPECT_EQ(file("topServer"), game::topServerToJson(game::emptyTopServer()));
+  ASSERT_EQ(G.topServer.size(), 18u);
+  for (const auto& t : G.topServer) EXPECT_TRUE(t.Lst.empty());
+  EXPECT_EQ((*file("config"))["name"], "Mai");
+  EXPECT_EQ(G.configs.name, "Mai");
+  ASSERT_EQ(sentOf("GetTopServer").size(), 1u);
+  EXPECT_EQ(sentOf("GetTopServer")[0].text, std::string(kDevice) + "|1|1");
+}
+
+TEST_F(StartupTest, SecondStartWithoutNetworkGoesHomeWithTheSavedRecord) {
+  Json saved = playerJson("Lan");
+  saved["LstState"][0]["Point"] = 1234;
+  saved["Extra"] = "kept";
+  preSave("dataSave", saved);
+  preSave("topServer", topJson("Old"));
+  preSave("config", Json{{"name", "Old"}, {"music", false}, {"language", "vn"}, {"theme", 3}});
+  start();
+  ASSERT_TRUE(runToEnd());
+  EXPECT_EQ(signUps, 0);
+  EXPECT_EQ(pf::scene::getCurrentSceneName(), "Home.Home");
+  EXPECT_EQ(G.results.toJson(), saved);
+  EXPECT_EQ(file("dataSave"), saved);
+  EXPECT_EQ(G.topServer.at(4).Lst.at(0).UserName, "Old");
+  EXPECT_EQ(file("topServer"), topJson("Old"));
+  // configs keeps every other field and takes the record's name.
+  EXPECT_EQ(file("config"), (Json{{"name", "Lan"}, {"music", false}, {"language", "vn"}, {"theme", 3}}));
+  EXPECT_EQ(G.configs.language, "vn");
+  EXPECT_FALSE(G.configs.music);
+}
+
+TEST_F(StartupTest, ServiceKnowsTheDeviceWithAName) {
+  preSave("dataSave", playerJson("Saved"));
+  Json ans = playerJson("Lan", kDevice, 7);
+  ans["IsNew"] = false;
+  ans["ClickRemain"] = 3;
+  answer("GetInfo", ans);
+  answer("GetTopServer", topJson("Top"));
+  start();
+  ASSERT_TRUE(runToEnd());
+  EXPECT_EQ(pf::scene::getCurrentSceneName(), "Home.Home");
+  EXPECT_EQ(G.results.UserName, "Lan");
+  EXPECT_EQ(file("dataSave"), ans);
+  EXPECT_EQ(file("topServer"), topJson("Top"));
+  EXPECT_EQ(G.topServer.at(17).Lst.at(0).UserName, "Top");
+  EXPECT_EQ(file("config"), game::SettingsRecord::makeNew("Lan").toJson());
+  // Home was entered once, after a 200 ms fade.
+  EXPECT_EQ(pf::scene::getPrevious(), "loading");
+}
+
+TEST_F(StartupTest, AnswerOutcomes) {
+  struct Case {
+    const char* what;
+    Json answer;
+    std::optional<Json> savedBefore;
+    bool home;
+    std::string name;           // G.results.UserName at the end
+    bool answerSaved;           // "dataSave" holds the answer afterwards
+  };
+  Json isNewNamed = playerJson("Fresh");
+  isNewNamed["IsNew"] = true;
+  Json isNewStar = playerJson("*");
+  isNewStar["IsNew"] = true;
+  Json emptyName = playerJson("");
+  emptyName["IsNew"] = false;
+  Json noName = playerJson("x");
+  noName.erase("UserName");
+  const Case cases[] = {
+      {"UserName * over a named save", playerJson("*"), playerJson("Lan"), false, "*", true},
+      {"empty UserName, IsNew false", emptyName, std::nullopt, true, "", true},
+      {"missing UserName, IsNew absent", noName, std::nullopt, false, "", true},
+      {"IsNew without a save", isNewNamed, std::nullopt, false, "Fresh", true},
+      {"IsNew and UserName *, with a save", isNewStar, playerJson("Lan"), false, "*", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    if (c.savedBefore) preSave("dataSave", *c.savedBefore);
+    answer("GetInfo", c.answer);
+    answer("GetTopServer", topJson("Top"));
+    start();
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(pf::scene::getCurrentSceneName() == "Home.Home", c.home);
+    EXPECT_EQ(signUps, c.home ? 0 : 1);
+    EXPECT_EQ(G.results.UserName, c.name);
+    if (c.answerSaved) {
+      EXPECT_EQ(file("dataSave"), c.answer);
+    }
+    if (c.home) {
+      EXPECT_EQ((*file("config"))["name"], c.name);
+    } else {
+      EXPECT_FALSE(file("config"));
+    }
+  }
+}
+
+TEST_F(StartupTest, NewDeviceWithASavedRecordRestoresIt) {
+  Json saved = playerJson("Lan", "old-device", 5);
+  saved["LstState"][1]["Point"] = 1500;
+  saved["LstState"][1]["Star"] = 4;
+  saved["LstState"][4]["Point"] = 7.25;
+  preSave("dataSave", saved);
+  Json ans = playerJson("", kDevice);
+  ans["IsNew"] = true;
+  answer("GetInfo", ans);
+  answer("SentResult", Json{{"isError", false}});
+  answer("GetTopServer", topJson("Top"));
+  start();
+  ASSERT_TRUE(runToEnd());
+  EXPECT_EQ(pf::scene::getCurrentSceneName(), "Home.Home");
+  EXPECT_EQ(G.results.toJson(), saved);
+  EXPECT_EQ(file("dataSave"), saved);
+  EXPECT_EQ((*file("config"))["name"], "Lan");
+  auto restore = sentOf("SentResult");
+  ASSERT_EQ(restore.size(), 1u);
+  EXPECT_TRUE(restore[0].signatureOk);
+  EXPECT_EQ(restore[0].text, std::string(kDevice) + "|1|0|0|2|4|1500|3|0|0|4|0|0|5|0|7.25");
+  // The scene did not wait for the restore's answer: GetTopServer went out in the same completion.
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[2].method, "GetTopServer");
+}
+
+TEST_F(StartupTest, RestoreFormOfFourOpenStagesHasThirteenFields) {
+  preSave("dataSave", playerJson("Lan"));
+  Json ans = playerJson("Lan");
+  ans["IsNew"] = true;
+  answer("GetInfo", ans);
+  start();
+  ASSERT_TRUE(runToEnd());
+  auto restore = sentOf("SentResult");
+  ASSERT_EQ(restore.size(), 1u);
+  EXPECT_EQ(std::count(restore[0].text.begin(), restore[0].text.end(), '|'), 12);
+}
+
+TEST_F(StartupTest, NewDeviceWithAnUnnamedSavedRecordSignsUp) {
+  for (const char* name : std::vector<const char*>{"", "*", nullptr}) {
+    SCOPED_TRACE(name ? name : "missing");
+    fresh();
+    Json saved = playerJson(name ? name : "");
+    if (!name) saved.erase("UserName");
+    preSave("dataSave", saved);
+    Json ans = playerJson("Srv");
+    ans["IsNew"] = true;
+    answer("GetInfo", ans);
+    start();
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(signUps, 1);
+    EXPECT_EQ(pf::scene::getCurrentSceneName(), "loading");
+    EXPECT_EQ(G.results.UserName, "");
+    EXPECT_EQ(sentOf("SentResult").size(), 1u);
+    EXPECT_TRUE(sentOf("GetTopServer").empty());
+  }
+}
+
+TEST_F(StartupTest, SavedRecordNamedStarWithoutNetworkSignsUp) {
+  Json saved = playerJson("*");
+  preSave("dataSave", saved);
+  preSave("config", Json{{"name", "Cfg"}});
+  start();
+  ASSERT_TRUE(runToEnd());
+  EXPECT_EQ(signUps, 1);
+  // The name of the current settings record: still the default one at this point.
+  EXPECT_EQ(G.results.UserName, "");
+  EXPECT_EQ(file("dataSave"), saved);
+}
+
+TEST_F(StartupTest, AnswerForAnotherDeviceCountsAsNoAnswer) {
+  preSave("dataSave", playerJson("Lan"));
+  answer("GetInfo", playerJson("Other", "someone-else"));
+  start();
+  ASSERT_TRUE(runToEnd());
+  EXPECT_EQ(pf::scene::getCurrentSceneName(), "Home.Home");
+  EXPECT_EQ(G.results.UserName, "Lan");
+  EXPECT_EQ(file("dataSave"), playerJson("Lan"));
+}
+
+TEST_F(StartupTest, GoesHomeOnceWithAFade) {
+  preSave("dataSave", playerJson("Lan"));
+  start();
+  ASSERT_TRUE(pf::headless::runUntil([] { return pf::scene::getCurrentSceneName() == "Home.Home"; }, 600));
+  EXPECT_TRUE(pf::scene::isChanging());
+  pf::headless::step(5);  // 166 ms
+  EXPECT_TRUE(pf::scene::isChanging());
+  pf::headless::step(2);  // 233 ms
+  EXPECT_FALSE(pf::scene::isChanging());
+  // A late second completion does not go home again.
+  loading->goHome();
+  EXPECT_FALSE(pf::scene::isChanging());
+}
+
+}  // namespace
+
+namespace {
+
+std::string scrambledFile(const std::string& jsonText) {
+  game::resetGlobal();
+  std::string key;
+  for (int i = 0; i < 8; ++i) key += G.sorString;
+  return pf::crypto::base64Encode(game::common::xorString(jsonText, key));
+}
+
+TEST_F(StartupTest, BrokenSaveFilesFallBackToANewRecord) {
+  Json seventeen = playerJson("Lan");
+  seventeen["LstState"].erase(17);
+  Json star9 = playerJson("Lan");
+  star9["LstState"][3]["Star"] = 9;
+  const std::string good = scrambledFile(playerJson("Lan").dump());
+  struct Case {
+    const char* what;
+    std::string content;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"truncated", good.substr(0, good.size() / 2)},
+      {"not base64", "{{{{"},
+      {"17 stages", scrambledFile(seventeen.dump())},
+      {"star 9", scrambledFile(star9.dump())},
+      {"not finite", scrambledFile(R"({"UserName":"Lan","LstState":1e999})")},
+      {"a list", scrambledFile("[1,2,3]")},
+      {"JSON cut short", scrambledFile(playerJson("Lan").dump().substr(0, 300))},
+      {"oversized", std::string(40u << 20, 'A')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    preWrite("dataSave", c.content);
+    preWrite("config", "garbage");
+    preWrite("topServer", scrambledFile("[]"));
+    start();
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(signUps, 1);
+    EXPECT_EQ(G.results.toJson(), game::PlayerRecord::makeNew(kDevice).toJson());
+    EXPECT_EQ(file("dataSave"), G.results.toJson());
+  }
+}
+
+TEST_F(StartupTest, BrokenAnswersCountAsNoAnswer) {
+  Json seventeen = playerJson("Srv");
+  seventeen["LstState"].erase(17);
+  Json pointText = playerJson("Srv");
+  pointText["LstState"][0]["Point"] = "12";
+  Json nameNumber = playerJson("Srv");
+  nameNumber["UserName"] = 5;
+  Json noUuid = playerJson("Srv");
+  noUuid.erase("UUID");
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"not JSON", "<html>500</html>"},
+      {"cut short", playerJson("Srv").dump().substr(0, 100)},
+      {"a list", "[]"},
+      {"null", "null"},
+      {"17 stages", seventeen.dump()},
+      {"Point as text", pointText.dump()},
+      {"UserName a number", nameNumber.dump()},
+      {"no UUID", noUuid.dump()},
+      {"deep nesting", std::string(100000, '[') + std::string(100000, ']')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    preSave("dataSave", playerJson("Lan"));
+    answerText("GetInfo", c.text);
+    answerText("GetTopServer", c.text);
+    start();
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(pf::scene::getCurrentSceneName(), "Home.Home");
+    EXPECT_EQ(G.results.UserName, "Lan");
+    EXPECT_EQ(file("dataSave"), playerJson("Lan"));
+    EXPECT_EQ(file("topServer"), game::topServerToJson(game::emptyTopServer()));
+  }
+}
+
+TEST_F(StartupTest, BrokenTopListAnswersKeepTheSavedLists) {
+  Json seventeen = topJson("Srv");
+  seventeen.erase(0);
+  Json star9 = topJson("Srv");
+  star9[2]["Lst"][0]["Star"] = 9;
+  Json noList = topJson("Srv");
+  noList[5].erase("Lst");
+  for (const Json& bad : {seventeen, star9, noList, Json::object()}) {
+    fresh();
+    preSave("dataSave", playerJson("Lan"));
+    preSave("topServer", topJson("Saved"));
+    answer("GetTopServer", bad);
+    start();
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(pf::scene::getCurrentSceneName(), "Home.Home");
+    ASSERT_EQ(G.topServer.size(), 18u);
+    EXPECT_EQ(G.topServer[0].Lst.at(0).UserName, "Saved");
+    EXPECT_EQ(file("topServer"), topJson("Saved"));
+  }
+}
+
+TEST_F(StartupTest, UnstartableAddressStillEndsAsANetworkError) {
+  preSave("dataSave", playerJson("Lan"));
+  start();
+  G.ip = "bad host";  // no web address: the network refuses to start the request
+  loading->getInfoUrl = "http://bad host:2400/x";
+  ASSERT_TRUE(runToEnd());
+  EXPECT_EQ(pf::scene::getCurrentSceneName(), "Home.Home");
+  EXPECT_EQ(G.results.UserName, "Lan");
+}
+
+}  // namespace
