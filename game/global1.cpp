@@ -13,6 +13,11 @@ Global G;
 
 namespace {
 
+std::optional<std::string>& portOverride() {
+  static std::optional<std::string> port;
+  return port;
+}
+
 using pf::json::getBool;
 using pf::json::getInteger;
 using pf::json::getNumber;
@@ -280,8 +285,11 @@ TopServer emptyTopServer() {
 
 // ---- G ----
 
+void setPortOverride(std::optional<std::string> port) { portOverride() = std::move(port); }
+
 Global makeGlobal() {
   Global g;
+  if (portOverride()) g.port = *portOverride();
   g.ip = pf::settings::ip();
   g.zethBank = pf::settings::zethBank();
   g.chkString = pf::settings::chkString();

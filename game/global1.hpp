@@ -124,6 +124,10 @@ struct Global {
 
 extern Global G;
 
+// Test hook: the game service's port that makeGlobal gives G instead of "2400" (a local service on a
+// free port); nothing gives "2400" back.
+void setPortOverride(std::optional<std::string> port);
+
 // A Global with its defaults: settings from pf::settings, content metrics of the current runtime.
 Global makeGlobal();
 

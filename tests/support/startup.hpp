@@ -79,17 +79,29 @@ class StartupTest : public HeadlessTest {
     HeadlessTest::SetUp();
     fresh(false);
   }
+  void TearDown() override {
+    loading.reset();
+    pf::settings::clearOverrides();
+    game::setPortOverride(std::nullopt);
+    HeadlessTest::TearDown();
+  }
 
-  // A new run on a new device: fresh runtime (unless just made), documents folder and records of calls.
+  // A new run on a new device: fresh runtime (unless just made) and documents folder.
   void fresh(bool newRuntime = true) {
-    if (newRuntime) {
-      rt.reset();
-      rt = pf::Runtime::create(options());
-    }
     docsEnv.reset();
     docsPtr = std::make_unique<testsupport::TempDir>();
     docsEnv = std::make_unique<testsupport::ScopedEnv>("MIRALUNE_DOCUMENTS", docsPtr->path());
     answers.clear();
+    newRun(newRuntime);
+  }
+
+  // The app started again on the same device: a fresh runtime, the documents folder kept.
+  void newRun(bool newRuntime = true) {
+    if (newRuntime) {
+      loading.reset();
+      rt.reset();
+      rt = pf::Runtime::create(options());
+    }
     sent.clear();
     signUps = 0;
     onSignUp = nullptr;
