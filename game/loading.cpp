@@ -104,10 +104,10 @@ void Loading::tick() {
 }
 
 pf::network::Completion Loading::whileShown(void (Loading::*fn)(const pf::network::Response&)) {
-  // The scene object lives for the run; a completion after the view is gone, or from an earlier
-  // visit, has nothing left to settle.
-  return [this, fn, visit = visit_](const pf::network::Response& r) {
-    if (visit != visit_ || !view) return;
+  // A completion after the scene object or its view is gone, or from an earlier visit, has nothing
+  // left to settle.
+  return [this, fn, visit = visit_, alive = std::weak_ptr<int>(alive_)](const pf::network::Response& r) {
+    if (alive.expired() || visit != visit_ || !view) return;
     (this->*fn)(r);
   };
 }

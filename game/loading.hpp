@@ -50,6 +50,7 @@ class Loading : public pf::Scene {
   pf::network::Completion whileShown(void (Loading::*fn)(const pf::network::Response&));
   uint64_t visit_ = 0;
   bool wentHome_ = false;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // completions hold it weakly
 };
 
 }  // namespace game

@@ -377,3 +377,25 @@ TEST_F(StartupTest, UnstartableAddressStillEndsAsANetworkError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StartupTest, CompletionAfterTheSceneIsDroppedDoesNothing) {
+  preSave("dataSave", playerJson("Lan"));
+  pf::network::Scripted slow;
+  slow.isError = true;
+  slow.afterFrames = 30;
+  answers["GetInfo"] = slow;
+  start();
+  pf::headless::step(84);  // GetInfo is out
+  ASSERT_EQ(sent.size(), 1u);
+  loading.reset();
+  pf::scene::gotoScene("Home.Home");
+  pf::scene::removeScene("loading");
+  ASSERT_FALSE(pf::scene::get("loading")->view);  // a new object, never created
+  pf::headless::step(40);
+  EXPECT_TRUE(G.results.empty());
+  EXPECT_EQ(sent.size(), 1u);
+}
+
+}  // namespace
