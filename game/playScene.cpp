@@ -1,0 +1,702 @@
+#include "playScene.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log.hpp"
+#include "platform/runtime.hpp"
+#include "playSceneDeps.hpp"
+
+namespace game {
+
+namespace playScene {
+
+int roundHalfUp(double x) {
+  if (!std::isfinite(x)) return 0;
+  return static_cast<int>(std::floor(x + 0.5));
+}
+
+std::string clockText(int count) {
+  if (count < 0) return "00:00";
+  int seconds = count / 1000;
+  int hundredths = (count % 1000 + 5) / 10;  // rest × 100 / 1000, a half upwards, never carried
+  std::string s = seconds < 10 ? "0" + std::to_string(seconds) : std::to_string(seconds);
+  return s + ":" + std::to_string(hundredths);
+}
+
+int starsForPoints(int value, const StarBounds& bounds) {
+  int stars = 0;
+  for (int k = 0; k < 5; ++k)
+    if (value >= bounds[k]) stars = k + 1;
+  return stars;
+}
+
+int starsForTime(int value, const StarBounds& bounds) {
+  int stars = 0;
+  for (int k = 0; k < 5; ++k)
+    if (value <= bounds[k]) stars = k + 1;
+  return stars;
+}
+
+bool isTimeStage(int stageNumber) {
+  switch (stageNumber) {
+    case 4: case 5: case 7: case 8: case 9: case 10: case 12: case 15: case 18: return true;
+    default: return false;
+  }
+}
+
+int stars(int stageNumber, int value, const StarBounds& bounds) {
+  return isTimeStage(stageNumber) ? starsForTime(value, bounds) : starsForPoints(value, bounds);
+}
+
+namespace {
+struct PopupSlot {
+  Popups popups = deps::realPopups();
+};
+}  // namespace
+
+Popups& popups() { return pf::Runtime::current().service<PopupSlot>().popups; }
+void resetPopups() { popups() = deps::realPopups(); }
+
+int playEffect(const std::string& file) {
+  if (file.empty() || !deps::soundOn()) return -1;
+  return deps::play(file, 0);
+}
+
+int playMusic(const std::string& file) {
+  if (file.empty() || !deps::musicOn()) return -1;
+  return deps::play(file, -1);
+}
+
+void vibrate() {
+  if (deps::vibrateOn()) deps::vibrate();
+}
+
+void stopAllSound() { deps::stopAll(); }
+
+}  // namespace playScene
+
+// ---------------------------------------------------------------------------------------------------
+// PlayScene
+
+PlayScene::PlayScene(int stageNumber) : stageNumber_(stageNumber) {}
+
+void PlayScene::create(pf::SceneEvent&) {
+  cancelEverything();
+  clearControls();
+  paused_ = ended_ = false;
+  heldEnd_ = nullptr;
+  if (!placeOwner_) placeOwner_ = pf::Runtime::current().newOwner(sceneName() + ".popupPlace");
+  themeChannel_ = -1;
+  buildView(*view);
+  startGame();
+}
+
+void PlayScene::enter(pf::SceneEvent& e) {
+  if (!e.previous.empty() && e.previous != sceneName()) pf::scene::purgeScene(e.previous);
+}
+
+void PlayScene::exit(pf::SceneEvent&) {
+  cancelEverything();
+  clearControls();
+  pf::timer::cancelAll(owner());
+  pf::transition::cancelAll(owner());
+  pf::events::removeAll(owner());
+  if (placeOwner_) {
+    pf::transition::cancelAll(placeOwner_);
+    pf::timer::cancelAll(placeOwner_);
+  }
+  heldEnd_ = nullptr;
+  paused_ = false;
+  ++pauseSerial_;
+}
+
+pf::Group& PlayScene::popupLayer() { return *view; }
+
+int PlayScene::liveTimers() const {
+  int n = 0;
+  for (auto h : timers_) n += pf::timer::isLive(h) ? 1 : 0;
+  return n;
+}
+
+void PlayScene::prune() {
+  std::erase_if(timers_, [](pf::TimerHandle h) { return !pf::timer::isLive(h); });
+  std::erase_if(moves_, [](const std::shared_ptr<Move>& m) {
+    return !m->stopped && !pf::transition::isLive(m->handle);
+  });
+}
+
+// --- timers -----------------------------------------------------------------------------------------
+
+pf::TimerHandle PlayScene::every(double ms, std::function<void(const pf::TimerEvent&)> fn) {
+  prune();
+  auto h = pf::timer::performWithDelay(owner(), ms, std::move(fn), 0);
+  timers_.push_back(h);
+  return h;
+}
+
+pf::TimerHandle PlayScene::after(double ms, std::function<void()> fn) {
+  prune();
+  auto h = pf::timer::performWithDelay(owner(), ms, [fn = std::move(fn)](const pf::TimerEvent&) { fn(); }, 1);
+  timers_.push_back(h);
+  return h;
+}
+
+void PlayScene::cancelTimer(pf::TimerHandle& h) {
+  if (h) pf::timer::cancel(h);
+  h = {};
+}
+
+// --- moves ------------------------------------------------------------------------------------------
+
+void PlayScene::startMove(const std::shared_ptr<Move>& m) {
+  auto obj = m->obj.lock();
+  if (!obj || obj->isRemoved()) return;
+  pf::TweenParams p = m->params;
+  std::weak_ptr<Move> wm = m;
+  p.onStart = [wm, userStart = m->params.onStart](const std::shared_ptr<pf::DisplayObject>& o) {
+    auto mm = wm.lock();
+    if (!mm || mm->started) return;
+    mm->started = true;
+    if (userStart) userStart(o);
+  };
+  p.onComplete = [this, wm, userDone = m->params.onComplete](const std::shared_ptr<pf::DisplayObject>& o) {
+    if (auto mm = wm.lock()) std::erase(moves_, mm);
+    if (userDone) userDone(o);
+  };
+  m->stopped = false;
+  m->handle = pf::transition::to(owner(), obj, std::move(p));
+}
+
+pf::TransitionHandle PlayScene::move(const std::shared_ptr<pf::DisplayObject>& obj, pf::TweenParams params) {
+  prune();
+  auto m = std::make_shared<Move>();
+  m->obj = obj;
+  m->params = std::move(params);
+  moves_.push_back(m);
+  startMove(m);
+  return m->handle;
+}
+
+void PlayScene::cancelMove(pf::TransitionHandle& h) {
+  std::erase_if(moves_, [&](const std::shared_ptr<Move>& m) {
+    if (!(m->handle == h)) return false;
+    pf::transition::cancel(m->handle);
+    return true;
+  });
+  h = {};
+}
+
+// --- per-frame handlers -------------------------------------------------------------------------------
+
+void PlayScene::addFrameHandler(const std::string& key, std::function<void(const pf::FrameEvent&)> fn) {
+  if (hasFrameHandler(key)) return;
+  frameHandlers_.push_back({key, std::move(fn), true, false});
+  auto& fh = frameHandlers_.back();
+  pf::events::addEnterFrame(owner(), key, fh.fn);
+}
+
+void PlayScene::removeFrameHandler(const std::string& key) {
+  std::erase_if(frameHandlers_, [&](const FrameHandler& fh) {
+    if (fh.key != key) return false;
+    if (fh.attached) pf::events::removeEnterFrame(owner(), key);
+    return true;
+  });
+}
+
+bool PlayScene::hasFrameHandler(const std::string& key) const {
+  return std::any_of(frameHandlers_.begin(), frameHandlers_.end(),
+                     [&](const FrameHandler& fh) { return fh.key == key; });
+}
+
+// --- controls ---------------------------------------------------------------------------------------
+
+void PlayScene::addControl(const std::shared_ptr<pf::DisplayObject>& obj, float w, float h,
+                           std::function<void(const pf::TouchEvent&)> handler, Vibrate vib) {
+  auto c = std::make_shared<Control>();
+  c->obj = obj;
+  c->w = w;
+  c->h = h;
+  c->handler = std::move(handler);
+  c->vib = vib;
+  controls_.push_back(c);
+  if (controlsAttached_) {
+    std::weak_ptr<Control> wc = c;
+    obj->onTouch = [this, wc](const pf::TouchEvent& e) {
+      auto cc = wc.lock();
+      return cc && controlTouch(cc, e);
+    };
+  }
+}
+
+void PlayScene::clearControls() {
+  detachControls();
+  controls_.clear();
+}
+
+void PlayScene::attachControls() {
+  if (controlsAttached_) return;
+  controlsAttached_ = true;
+  for (auto& c : controls_) {
+    auto obj = c->obj.lock();
+    if (!obj) continue;
+    std::weak_ptr<Control> wc = c;
+    obj->onTouch = [this, wc](const pf::TouchEvent& e) {
+      auto cc = wc.lock();
+      return cc && controlTouch(cc, e);
+    };
+  }
+}
+
+void PlayScene::releaseControl(Control& c) {
+  if (c.pressedBy < 0) return;
+  auto obj = c.obj.lock();
+  if (obj) {
+    obj->width = c.w;
+    obj->height = c.h;
+    if (pf::display::focusOf(c.pressedBy) == obj) pf::display::setFocus(nullptr, c.pressedBy);
+  }
+  c.pressedBy = -1;
+}
+
+void PlayScene::detachControls() {
+  if (!controlsAttached_) return;
+  controlsAttached_ = false;
+  for (auto& c : controls_) {
+    if (auto obj = c->obj.lock()) obj->onTouch = nullptr;
+    releaseControl(*c);  // a control let go while pressed takes its layout size back
+  }
+}
+
+bool PlayScene::controlTouch(const std::shared_ptr<Control>& c, const pf::TouchEvent& e) {
+  if (!controlsAttached_ || paused_) return true;  // no answers while paused; the touch stops here
+  auto obj = c->obj.lock();
+  if (!obj) return false;
+  bool began = e.phase == "began";
+  if (c->vib == Vibrate::OnEveryEvent || began) playScene::vibrate();
+  if (began) {
+    obj->width = c->w * 0.86f;
+    obj->height = c->h * 0.86f;
+    c->pressedBy = e.id;
+    pf::display::setFocus(obj, e.id);
+  }
+  auto handler = c->handler;  // the handler may detach or clear the controls
+  if (handler) handler(e);
+  if (e.phase == "ended" || e.phase == "cancelled") releaseControl(*c);
+  return true;
+}
+
+// --- sound ------------------------------------------------------------------------------------------
+
+void PlayScene::startTheme(const std::string& file) {
+  themeFile_ = file;
+  themeChannel_ = playScene::playMusic(file);
+}
+
+void PlayScene::pauseTheme() {
+  if (themeChannel_ >= 0 && deps::musicOn()) deps::pauseChannel(themeChannel_);
+}
+
+void PlayScene::resumeTheme() {
+  if (themeChannel_ >= 0 && deps::musicOn()) deps::resumeChannel(themeChannel_);
+}
+
+// --- buttons ----------------------------------------------------------------------------------------
+
+std::shared_ptr<pf::Group> PlayScene::makePauseButton(pf::Group& parent, const CornerButton& b) {
+  auto g = deps::pressButton(parent, b, [this] { onPauseButtonPress(); });
+  g->name = "pauseButton";
+  return g;
+}
+
+std::shared_ptr<pf::Group> PlayScene::makeReplayButton(pf::Group& parent, const CornerButton& b) {
+  auto g = deps::pressButton(parent, b, [this] { onReplayButtonTap(); });
+  g->name = "replayButton";
+  return g;
+}
+
+// --- pause and resume -------------------------------------------------------------------------------
+
+void PlayScene::onPauseButtonPress() {
+  playScene::playEffect(deps::clickFile());
+  if (paused_ || ended_ || !view) return;
+  paused_ = true;
+  if (auto old = pauseWrap_.lock(); old && old->numChildren() == 0) old->removeSelf();
+  auto& make = playScene::popups().pause;
+  if (!make) {
+    pf::log("pause popup unavailable");
+    pauseFunction();
+    return;
+  }
+  auto popup = make([this] { resumeFunction(); }, [this] { onReplayButtonTap(); });
+  auto wrap = pf::display::newGroup(&popupLayer());
+  wrap->name = "pauseDrop";
+  wrap->y = -300;
+  if (popup) wrap->insert(popup);
+  pauseWrap_ = wrap;
+  int serial = ++pauseSerial_;
+  pf::TweenParams p;
+  p.time = 400;
+  p.ease = pf::easing::outElastic;
+  p.y = 0;
+  p.onStart = [this, serial](const std::shared_ptr<pf::DisplayObject>&) {
+    if (paused_ && serial == pauseSerial_) pauseFunction();
+  };
+  pf::transition::to(placeOwner_, wrap, std::move(p));
+}
+
+void PlayScene::pauseStage() {
+  if (stageHeld_) return;
+  stageHeld_ = true;
+  pauseTheme();
+  prune();
+  timersHeldByPause_.clear();
+  for (auto h : timers_) {
+    if (pf::timer::isLive(h) && !pf::timer::isPaused(h)) {
+      pf::timer::pause(h);
+      timersHeldByPause_.push_back(h);
+    }
+  }
+  for (auto& m : moves_) {
+    if (m->stopped || !pf::transition::isLive(m->handle)) continue;
+    m->rest = pf::transition::remaining(m->handle);
+    pf::transition::cancel(m->handle);
+    m->stopped = true;
+  }
+  for (auto& fh : frameHandlers_) {
+    if (!fh.attached) continue;
+    pf::events::removeEnterFrame(owner(), fh.key);
+    fh.attached = false;
+    fh.heldByPause = true;
+  }
+  controlsHeldByPause_ = controlsAttached_;
+  detachControls();
+}
+
+void PlayScene::resumeStage() {
+  paused_ = false;
+  if (stageHeld_) {
+    stageHeld_ = false;
+    resumeTheme();
+    for (auto h : timersHeldByPause_) pf::timer::resume(h);
+    timersHeldByPause_.clear();
+    auto stopped = moves_;
+    for (auto& m : stopped) {
+      if (!m->stopped) continue;
+      m->params.time = m->rest;
+      m->params.delay = 0;
+      startMove(m);
+    }
+    for (auto& fh : frameHandlers_) {
+      if (!fh.heldByPause) continue;
+      fh.heldByPause = false;
+      fh.attached = true;
+      pf::events::addEnterFrame(owner(), fh.key, fh.fn);
+    }
+    if (controlsHeldByPause_ && mayReattachControls()) attachControls();
+    controlsHeldByPause_ = false;
+  }
+  if (heldEnd_) {
+    auto end = std::move(heldEnd_);
+    heldEnd_ = nullptr;
+    end();
+  }
+}
+
+// --- replay -----------------------------------------------------------------------------------------
+
+void PlayScene::cancelEverything() {
+  for (auto h : timers_) pf::timer::cancel(h);
+  timers_.clear();
+  timersHeldByPause_.clear();
+  for (auto& m : moves_) pf::transition::cancel(m->handle);
+  moves_.clear();
+  for (auto& fh : frameHandlers_)
+    if (fh.attached) pf::events::removeEnterFrame(owner(), fh.key);
+  frameHandlers_.clear();
+  detachControls();
+  controlsHeldByPause_ = false;
+  stageHeld_ = false;
+}
+
+void PlayScene::onReplayButtonTap() {
+  playScene::playEffect(deps::clickFile());
+  paused_ = false;
+  ended_ = false;
+  heldEnd_ = nullptr;
+  ++pauseSerial_;
+  cancelEverything();
+  if (!view) return;
+  clearGame();
+  restartGame();
+}
+
+// --- the end ----------------------------------------------------------------------------------------
+
+void PlayScene::endGame(std::function<void()> openPopup) {
+  if (ended_) return;
+  ended_ = true;
+  detachControls();
+  if (paused_) {
+    // The pause popup is coming or standing: the result waits for the resume.
+    heldEnd_ = std::move(openPopup);
+    return;
+  }
+  openPopup();
+}
+
+void PlayScene::placeResult(const std::shared_ptr<pf::Group>& g, std::optional<float> fromY) {
+  if (!g || !view) return;
+  popupLayer().insert(g);
+  pf::TweenParams p;
+  p.time = 200;
+  p.ease = pf::easing::outElastic;
+  p.x = 0;
+  p.y = 0;
+  if (fromY) {
+    float y0 = *fromY;
+    p.onStart = [y0](const std::shared_ptr<pf::DisplayObject>& o) { o->y = y0; };
+  }
+  pf::transition::to(placeOwner_, g, std::move(p));
+}
+
+void PlayScene::finishWin(int value, int stars, const playScene::StarBounds& labels) {
+  endGame([this, value, stars, labels] {
+    playScene::stopAllSound();
+    auto& make = playScene::popups().win;
+    if (!make) {
+      pf::log("win popup unavailable");
+      return;
+    }
+    placeResult(make(stageNumber_, value, stars, std::vector<int>(labels.begin(), labels.end()),
+                     [this] { onReplayButtonTap(); }),
+                std::nullopt);
+  });
+}
+
+void PlayScene::finishFail(int value, std::optional<float> fromY) {
+  endGame([this, value, fromY] {
+    playScene::stopAllSound();
+    auto& make = playScene::popups().fail;
+    if (!make) {
+      pf::log("fail popup unavailable");
+      return;
+    }
+    placeResult(make(value, stageNumber_, [this] { onReplayButtonTap(); }), fromY);
+  });
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Displays
+
+void ClockDisplay::reset() {
+  soundTicks = shownTicks = hiddenTicks = 0;
+  if (text) text->color = normal;
+}
+
+void ClockDisplay::hide() {
+  if (box) box->isVisible = false;
+  if (text) text->isVisible = false;
+}
+
+void ClockDisplay::show(int count) {
+  if (box) box->isVisible = true;
+  if (!text) return;
+  text->setText(playScene::clockText(count));
+  if (count >= warnBelow) {
+    text->isVisible = true;
+    return;
+  }
+  text->color = pf::Color{1, 0, 0, 1};
+  if (text->isVisible) {
+    if (++shownTicks >= 4) {
+      text->isVisible = false;
+      shownTicks = 0;
+    }
+  } else if (++hiddenTicks >= 4) {
+    text->isVisible = true;
+    hiddenTicks = 0;
+  }
+  if (soundEvery > 0 && ++soundTicks >= soundEvery) {
+    soundTicks = 0;
+    playScene::playEffect(warnSound);
+  }
+}
+
+void ClockDisplay::showOut() {
+  if (!text) return;
+  text->setText("00:00");
+  text->isVisible = true;
+}
+
+void PointsDisplay::show(int points) {
+  if (row) row->removeSelf();
+  row = deps::digitRow(points);
+  if (layer && row) {
+    layer->insert(row);
+    row->x = -50;
+    row->y = 60;
+  }
+  if (pts) pts->isVisible = true;
+}
+
+void PointsDisplay::hide() {
+  if (row) row->removeSelf();
+  row = nullptr;
+  if (pts) pts->isVisible = false;
+}
+
+void Ratings::hideAll() {
+  for (auto* p : {&perfect, &good, &ok})
+    if (*p) (*p)->isVisible = false;
+}
+
+void Ratings::show(Kind k) {
+  hideAll();
+  std::shared_ptr<pf::Image> pic = k == Kind::Perfect ? perfect : k == Kind::Good ? good : k == Kind::Ok ? ok : nullptr;
+  if (pic) {
+    pic->isVisible = true;
+    pic->toFront();
+  }
+}
+
+Ratings::Kind Ratings::rate(int time, int perfectMax, int goodMax, std::optional<int> okMax) {
+  if (time <= perfectMax) return Kind::Perfect;
+  if (time <= goodMax) return Kind::Good;
+  if (!okMax || time <= *okMax) return Kind::Ok;
+  return Kind::None;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Loop shapes
+
+void GameTickScene::startLeadIn(std::function<void()> onPlay, int from) {
+  leadInCount_ = from;
+  cancelTimer(leadInTimer);
+  leadInTimer = every(100, [this, onPlay = std::move(onPlay)](const pf::TimerEvent&) {
+    leadInCount_ -= 100;
+    if (leadInCount_ < 0) {
+      cancelTimer(leadInTimer);
+      onPlay();
+    }
+  });
+}
+
+void ReadyTickScene::startGame() {
+  state = "start";
+  actionPlayed = false;
+  lost_ = false;
+  resetGame();
+  startTheme(themeFile);
+  readyCount = readyStart;
+  startReadyTick();
+}
+
+void ReadyTickScene::Init() {
+  playScene::stopAllSound();
+  actionPlayed = false;
+  startTheme(themeFile);
+  if (goImage) goImage->isVisible = false;
+  if (board) board->isVisible = false;
+  if (roundNumber) roundNumber->removeSelf();
+  roundNumber = nullptr;
+  ratings.hideAll();
+  readyCount = readyStart;
+  state = "start";
+  clock.hide();
+  clock.reset();
+  lost_ = false;
+  cancelTimer(timer_countdown);
+  cancelTimer(timer_countdownReady);
+  cancelTimer(timeOver);
+  cancelTimer(timefinish);
+  resetGame();
+  startReadyTick();
+}
+
+void ReadyTickScene::startReadyTick() {
+  cancelTimer(timer_countdownReady);
+  timer_countdownReady = every(100, [this](const pf::TimerEvent&) { countdownReady(); });
+}
+
+void ReadyTickScene::countdownReady() {
+  readyCount -= 100;
+  if (readyCount < goThreshold) {
+    ratings.hideAll();
+    if (state == "start") {
+      if (goImage) goImage->isVisible = true;
+      if (!actionPlayed) {
+        actionPlayed = true;
+        playScene::playEffect(actionSoundFile);
+      }
+    } else if (state == "wait") {
+      if (board) {
+        board->toFront();
+        board->isVisible = true;
+      }
+      if (roundNumber) {
+        roundNumber->toFront();
+        roundNumber->isVisible = true;
+      }
+    }
+  }
+  if (readyCount < 0) {
+    if (goImage) goImage->isVisible = false;
+    if (board) board->isVisible = false;
+    if (roundNumber) roundNumber->removeSelf();
+    roundNumber = nullptr;
+    cancelTimer(timer_countdownReady);
+    dealRound();
+    state = "play";
+    playClock = roundLimit();
+    dealtLimit_ = playClock;
+    clock.show(playClock);
+    cancelTimer(timer_countdown);
+    timer_countdown = every(10, [this](const pf::TimerEvent&) { countdownTime(); });
+    attachControls();
+  }
+}
+
+void ReadyTickScene::countdownTime() {
+  playClock -= 31;
+  if (playClock >= 0) {
+    clock.show(playClock);
+    return;
+  }
+  clock.showOut();
+  cancelTimer(timer_countdown);
+  detachControls();
+  onClockOut();
+}
+
+void ReadyTickScene::onClockOut() {
+  lost_ = true;
+  timeOver = after(300, [this] { gameOver(); });
+}
+
+int ReadyTickScene::solveRound() {
+  cancelTimer(timer_countdown);
+  state = "wait";
+  detachControls();
+  return dealtLimit_ - playClock;
+}
+
+void ReadyTickScene::nextRound(const std::string& roundNumberFile, float x, float y, float w, float h) {
+  if (roundNumber) roundNumber->removeSelf();
+  roundNumber = pf::display::newImage(view.get(), roundNumberFile, w, h);
+  roundNumber->x = x;
+  roundNumber->y = y;
+  roundNumber->isVisible = false;
+  readyCount = readyStart;
+  startReadyTick();
+}
+
+void ReadyTickScene::loseRound() {
+  cancelTimer(timer_countdown);
+  cancelTimer(timer_countdownReady);
+  detachControls();
+  lost_ = true;
+  timeOver = after(300, [this] { gameOver(); });
+}
+
+}  // namespace game
