@@ -304,13 +304,13 @@ void PlayScene::resumeTheme() {
 // --- buttons ----------------------------------------------------------------------------------------
 
 std::shared_ptr<pf::Group> PlayScene::makePauseButton(pf::Group& parent, const CornerButton& b) {
-  auto g = deps::pressButton(parent, b, [this] { onPauseButtonPress(); });
+  auto g = deps::pressButton(parent, b, owner(), [this] { onPauseButtonPress(); });
   g->name = "pauseButton";
   return g;
 }
 
 std::shared_ptr<pf::Group> PlayScene::makeReplayButton(pf::Group& parent, const CornerButton& b) {
-  auto g = deps::pressButton(parent, b, [this] { onReplayButtonTap(); });
+  auto g = deps::pressButton(parent, b, owner(), [this] { onReplayButtonTap(); });
   g->name = "replayButton";
   return g;
 }

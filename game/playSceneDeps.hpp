@@ -22,7 +22,8 @@ void stopAll();
 void vibrate();
 std::string clickFile();
 std::shared_ptr<pf::Group> digitRow(int value);
-std::shared_ptr<pf::Group> pressButton(pf::Group& parent, const CornerButton& b, std::function<void()> onPress);
+std::shared_ptr<pf::Group> pressButton(pf::Group& parent, const CornerButton& b, pf::Owner owner,
+                                       std::function<void()> onPress);
 playScene::Popups realPopups();
 }  // namespace deps
 }  // namespace game

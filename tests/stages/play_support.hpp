@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/global1.hpp"
 #include "platform/display.hpp"
 #include "platform/headless.hpp"
 #include "platform/scene.hpp"
@@ -253,6 +254,7 @@ class PlayTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
+    game::resetGlobal();
     popups.install();
     pf::scene::registerScene("Home.Home", [] { return std::make_shared<HomeStandIn>(); });
     pf::scene::registerScene("Test.GameTick", [] { return std::make_shared<GameTickStage>(); });
