@@ -1,11 +1,15 @@
-#include "playScene.hpp"
+#include "game/playScene.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/log.hpp"
 #include "platform/runtime.hpp"
-#include "playSceneDeps.hpp"
+#include "game/global1.hpp"
+#include "game/sfx.hpp"
+#include "game/textProcess.hpp"
+#include "game/ui.hpp"
+#include "platform/system.hpp"
 
 namespace game {
 
@@ -50,29 +54,24 @@ int stars(int stageNumber, int value, const StarBounds& bounds) {
 }
 
 namespace {
+Popups realPopups() { return {}; }
+
 struct PopupSlot {
-  Popups popups = deps::realPopups();
+  Popups popups = realPopups();
 };
 }  // namespace
 
 Popups& popups() { return pf::Runtime::current().service<PopupSlot>().popups; }
-void resetPopups() { popups() = deps::realPopups(); }
+void resetPopups() { popups() = realPopups(); }
 
-int playEffect(const std::string& file) {
-  if (file.empty() || !deps::soundOn()) return -1;
-  return deps::play(file, 0);
-}
-
-int playMusic(const std::string& file) {
-  if (file.empty() || !deps::musicOn()) return -1;
-  return deps::play(file, -1);
-}
+int playEffect(const pf::audio::Sound& s) { return s ? sfx::playEffect(s) : 0; }
+int playMusic(const pf::audio::Sound& s) { return s ? sfx::playMusic(s) : 0; }
 
 void vibrate() {
-  if (deps::vibrateOn()) deps::vibrate();
+  if (G.configs.vibrate) pf::system::vibrate();
 }
 
-void stopAllSound() { deps::stopAll(); }
+void stopAllSound() { pf::audio::stop(0); }
 
 }  // namespace playScene
 
@@ -87,7 +86,7 @@ void PlayScene::create(pf::SceneEvent&) {
   paused_ = ended_ = false;
   heldEnd_ = nullptr;
   if (!placeOwner_) placeOwner_ = pf::Runtime::current().newOwner(sceneName() + ".popupPlace");
-  themeChannel_ = -1;
+  themeChannel_ = 0;
   buildView(*view);
   startGame();
 }
@@ -288,29 +287,50 @@ bool PlayScene::controlTouch(const std::shared_ptr<Control>& c, const pf::TouchE
 
 // --- sound ------------------------------------------------------------------------------------------
 
-void PlayScene::startTheme(const std::string& file) {
-  themeFile_ = file;
-  themeChannel_ = playScene::playMusic(file);
-}
+void PlayScene::startTheme(const pf::audio::Sound& s) { themeChannel_ = playScene::playMusic(s); }
 
+// Channel 0 would name every channel: only the theme's own is paused and resumed.
 void PlayScene::pauseTheme() {
-  if (themeChannel_ >= 0 && deps::musicOn()) deps::pauseChannel(themeChannel_);
+  if (themeChannel_ > 0 && G.configs.music) pf::audio::pause(themeChannel_);
 }
 
 void PlayScene::resumeTheme() {
-  if (themeChannel_ >= 0 && deps::musicOn()) deps::resumeChannel(themeChannel_);
+  if (themeChannel_ > 0 && G.configs.music) pf::audio::resume(themeChannel_);
 }
 
 // --- buttons ----------------------------------------------------------------------------------------
 
+namespace {
+// The same picture for the rest and the pressed look; acts as soon as a touch begins.
+std::shared_ptr<pf::Group> pressButton(pf::Group& parent, const CornerButton& b, pf::Owner owner,
+                                       std::function<void()> onPress) {
+  ui::ButtonOptions o;
+  o.defaultSrc = b.file;
+  o.defaultX = b.w;
+  o.defaultY = b.h;
+  o.overSrc = b.file;
+  o.overX = b.overW;
+  o.overY = b.overH;
+  o.overAlpha = b.overAlpha;
+  o.overScale = b.overScale;
+  o.x = b.x;
+  o.y = b.y;
+  o.owner = owner;
+  o.onPress = [onPress = std::move(onPress)](const pf::TouchEvent&) { onPress(); };
+  auto button = ui::newButton(std::move(o));
+  parent.insert(button);
+  return button;
+}
+}  // namespace
+
 std::shared_ptr<pf::Group> PlayScene::makePauseButton(pf::Group& parent, const CornerButton& b) {
-  auto g = deps::pressButton(parent, b, owner(), [this] { onPauseButtonPress(); });
+  auto g = pressButton(parent, b, owner(), [this] { onPauseButtonPress(); });
   g->name = "pauseButton";
   return g;
 }
 
 std::shared_ptr<pf::Group> PlayScene::makeReplayButton(pf::Group& parent, const CornerButton& b) {
-  auto g = deps::pressButton(parent, b, owner(), [this] { onReplayButtonTap(); });
+  auto g = pressButton(parent, b, owner(), [this] { onReplayButtonTap(); });
   g->name = "replayButton";
   return g;
 }
@@ -318,7 +338,7 @@ std::shared_ptr<pf::Group> PlayScene::makeReplayButton(pf::Group& parent, const 
 // --- pause and resume -------------------------------------------------------------------------------
 
 void PlayScene::onPauseButtonPress() {
-  playScene::playEffect(deps::clickFile());
+  playScene::playEffect(sfx::table().click);
   if (paused_ || ended_ || !view) return;
   paused_ = true;
   if (auto old = pauseWrap_.lock(); old && old->numChildren() == 0) old->removeSelf();
@@ -420,7 +440,7 @@ void PlayScene::cancelEverything() {
 }
 
 void PlayScene::onReplayButtonTap() {
-  playScene::playEffect(deps::clickFile());
+  playScene::playEffect(sfx::table().click);
   paused_ = false;
   ended_ = false;
   heldEnd_ = nullptr;
@@ -531,7 +551,7 @@ void ClockDisplay::showOut() {
 
 void PointsDisplay::show(int points) {
   if (row) row->removeSelf();
-  row = deps::digitRow(points);
+  row = textProcess::exchange(points);
   if (layer && row) {
     layer->insert(row);
     row->x = -50;
@@ -587,7 +607,7 @@ void ReadyTickScene::startGame() {
   actionPlayed = false;
   lost_ = false;
   resetGame();
-  startTheme(themeFile);
+  startTheme(themeMusic);
   readyCount = readyStart;
   startReadyTick();
 }
@@ -595,7 +615,7 @@ void ReadyTickScene::startGame() {
 void ReadyTickScene::Init() {
   playScene::stopAllSound();
   actionPlayed = false;
-  startTheme(themeFile);
+  startTheme(themeMusic);
   if (goImage) goImage->isVisible = false;
   if (board) board->isVisible = false;
   if (roundNumber) roundNumber->removeSelf();
@@ -627,7 +647,7 @@ void ReadyTickScene::countdownReady() {
       if (goImage) goImage->isVisible = true;
       if (!actionPlayed) {
         actionPlayed = true;
-        playScene::playEffect(actionSoundFile);
+        playScene::playEffect(actionSound);
       }
     } else if (state == "wait") {
       if (board) {

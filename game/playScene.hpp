@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio.hpp"
 #include "platform/display.hpp"
 #include "platform/events.hpp"
 #include "platform/scene.hpp"
@@ -56,10 +57,10 @@ struct Popups {
 Popups& popups();
 void resetPopups();  // back to the real popups
 
-// Sound and vibration under the settings gates (effects: `sound`, music: `music`, touches: `vibrate`).
-// Sounds are named by file; each file is loaded once per run. Channel -1: nothing played.
-int playEffect(const std::string& file);
-int playMusic(const std::string& file);  // looped endlessly
+// Sound and vibration under the settings gates of G (effects: `sound`, music: `music`, touches:
+// `vibrate`), each sound on a free channel. Returns the channel, 0 when nothing plays.
+int playEffect(const pf::audio::Sound& s);
+int playMusic(const pf::audio::Sound& s);  // looped endlessly
 void vibrate();
 void stopAllSound();
 
@@ -134,7 +135,7 @@ class PlayScene : public pf::Scene {
   void detachControls();
 
   // --- sound ---
-  void startTheme(const std::string& file);  // looped, music gate; keeps the channel
+  void startTheme(const pf::audio::Sound& s);  // looped, music gate; keeps the channel
   void pauseTheme();
   void resumeTheme();
 
@@ -193,8 +194,7 @@ class PlayScene : public pf::Scene {
   std::weak_ptr<pf::Group> pauseWrap_;
   std::function<void()> heldEnd_;  // an end that came while paused, opened on resume
   pf::Owner placeOwner_;           // popup placement, untouched by the stage's pause and cancel
-  int themeChannel_ = -1;
-  std::string themeFile_;
+  int themeChannel_ = 0;
   std::vector<pf::TimerHandle> timers_;
   std::vector<pf::TimerHandle> timersHeldByPause_;
   std::vector<std::shared_ptr<Move>> moves_;
@@ -210,7 +210,7 @@ struct ClockDisplay {
   pf::Color normal{1, 1, 1, 1};
   int warnBelow = 5000;
   int soundEvery = 10;         // 0: no warning sound
-  std::string warnSound;       // `timeOut`
+  pf::audio::Sound warnSound;  // `timeOut`
   int soundTicks = 0, shownTicks = 0, hiddenTicks = 0;
 
   void reset();               // white again, counters 0
@@ -284,7 +284,7 @@ class ReadyTickScene : public PlayScene {
   ClockDisplay clock;
   int readyStart = 1000;
   int goThreshold = 600;
-  std::string actionSoundFile, themeFile;
+  pf::audio::Sound actionSound, themeMusic;
 
   virtual void dealRound() = 0;            // sets state "play"; the clock and controls follow
   virtual int roundLimit() const = 0;      // the play clock's start for the round dealt

@@ -1,6 +1,6 @@
-#include "Stage1/Stage1Home.hpp"
+#include "game/Stage1/Stage1Home.hpp"
 
-#include "Stage1/sfx.hpp"
+#include "game/Stage1/sfx.hpp"
 #include "platform/random.hpp"
 #include "platform/runtime.hpp"
 

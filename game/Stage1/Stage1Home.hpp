@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "Stage1/Stage1HomeGui.hpp"
-#include "playScene.hpp"
+#include "game/Stage1/Stage1HomeGui.hpp"
+#include "game/playScene.hpp"
 
 namespace game::Stage1 {
 

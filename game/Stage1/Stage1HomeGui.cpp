@@ -1,12 +1,11 @@
-#include "Stage1/Stage1HomeGui.hpp"
+#include "game/Stage1/Stage1HomeGui.hpp"
 
-#include "playSceneDeps.hpp"
+#include "game/global1.hpp"
 
 namespace game::Stage1 {
 
 Stage1HomeGui Stage1HomeGui::make() {
-  const float X = deps::contentX(), Y = deps::contentY(), H = deps::contentH();
-  (void)X;
+  const float Y = G.Y, H = G.H;
   const pf::Color white{1, 1, 1, 1};
   Stage1HomeGui g;
   g.bg = {"Images/Stage1/bg.png", 320, 568, 160, Y};

@@ -1,11 +1,27 @@
-#include "Stage1/sfx.hpp"
+#include "game/Stage1/sfx.hpp"
+
+#include "platform/runtime.hpp"
 
 namespace game::Stage1::sfx {
+namespace {
+struct Loaded {
+  bool done = false;
+  Table table;
+};
+}  // namespace
 
 const Table& table() {
-  static const Table t{"Sound/Stage1/click.mp3",     "Sound/global/themeMusic.mp3", "Sound/global/action.mp3",
-                       "Sound/global/timerout.mp3", "Sound/global/timer-stop.mp3", "Sound/global/cut.mp3"};
-  return t;
+  auto& st = pf::Runtime::current().service<Loaded>();
+  if (!st.done) {
+    st.table.clickSound = pf::audio::loadSound("Sound/Stage1/click.mp3");
+    st.table.themeMusic = pf::audio::loadSound("Sound/global/themeMusic.mp3");
+    st.table.actionSound = pf::audio::loadSound("Sound/global/action.mp3");
+    st.table.timeOut = pf::audio::loadSound("Sound/global/timerout.mp3");
+    st.table.timeStop = pf::audio::loadSound("Sound/global/timer-stop.mp3");
+    st.table.cutSound = pf::audio::loadSound("Sound/global/cut.mp3");
+    st.done = true;
+  }
+  return st.table;
 }
 
 }  // namespace game::Stage1::sfx

@@ -1,6 +1,8 @@
 // The play-scene frame: its pure rules and its flows on the two small test stages.
 #include <cmath>
 
+#include "platform/audio.hpp"
+#include "platform/system.hpp"
 #include "platform/timer.hpp"
 #include "stages/play_support.hpp"
 
@@ -333,4 +335,55 @@ TEST_F(ReadyTickFrame, PauseInWaitDoesNotReattachTheControls) {
   hl::step(5);
   popups.resume();
   EXPECT_FALSE(s->controlsAttached());
+}
+
+namespace {
+int plays(const std::string& file, int64_t fromFrame = 0) {
+  int n = 0;
+  for (const auto& c : pf::audio::recorded())
+    if (c.op == "play" && c.file == file && c.frame >= fromFrame) ++n;
+  return n;
+}
+}  // namespace
+
+TEST_F(GameTickFrame, PauseHoldsTheThemeAndReplayFromThePausePopupStartsItOnce) {
+  auto s = open<GameTickStage>("Test.GameTick");
+  ASSERT_EQ(plays("Sound/global/themeMusic.mp3"), 1);
+  int theme = 0;
+  for (int ch = 1; ch <= pf::audio::kChannels; ++ch)
+    if (pf::audio::channelInfo(ch).file == "Sound/global/themeMusic.mp3") theme = ch;
+  ASSERT_GT(theme, 0);
+  hl::step(40);
+  press("pauseButton");
+  EXPECT_TRUE(pf::audio::isChannelPaused(theme));
+  EXPECT_EQ(plays("Sound/global/blop.mp3"), 1);  // the shared click
+  popups.resume();
+  EXPECT_FALSE(pf::audio::isChannelPaused(theme));
+  hl::step(20);
+  press("pauseButton");
+  hl::step(20);
+  int64_t at = hl::frame();
+  popups.replayFromPause();
+  hl::step(60);
+  EXPECT_EQ(plays("Sound/global/themeMusic.mp3", at), 1);
+  int active = 0;
+  for (int ch = 1; ch <= pf::audio::kChannels; ++ch)
+    active += pf::audio::channelInfo(ch).file == "Sound/global/themeMusic.mp3" ? 1 : 0;
+  EXPECT_EQ(active, 1);
+}
+
+TEST_F(GameTickFrame, SoundMusicAndVibrationOffChangeNothingElse) {
+  game::G.configs.sound = game::G.configs.music = game::G.configs.vibrate = false;
+  auto s = open<GameTickStage>("Test.GameTick");
+  ASSERT_TRUE(hl::runUntil([&] { return s->playStarts > 0; }, 100));
+  EXPECT_EQ(s->playStartedFrame, 33);
+  press("pauseButton");
+  hl::step(5);
+  popups.resume();
+  hl::step(20);
+  press("button");
+  hl::step(20);
+  ASSERT_EQ(popups.wins.size(), 1u);
+  for (const auto& c : pf::audio::recorded()) EXPECT_NE(c.op, "play") << c.file;
+  EXPECT_EQ(pf::system::record().vibrations, 0);
 }

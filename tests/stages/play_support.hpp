@@ -9,7 +9,7 @@
 #include "platform/display.hpp"
 #include "platform/headless.hpp"
 #include "platform/scene.hpp"
-#include "playScene.hpp"
+#include "game/playScene.hpp"
 #include "support/headless_fixture.hpp"
 
 namespace playtest {
@@ -119,9 +119,9 @@ class GameTickStage : public game::GameTickScene {
 
   void init() override {
     game::playScene::stopAllSound();
-    startTheme("Sound/global/themeMusic.mp3");
+    startTheme(pf::audio::loadSound("Sound/global/themeMusic.mp3"));
     goImage->isVisible = true;
-    game::playScene::playEffect("Sound/global/action.mp3");
+    game::playScene::playEffect(pf::audio::loadSound("Sound/global/action.mp3"));
     piece->y = 0;
     tickCount = 1000;
     startLeadIn([this] { play(); });
@@ -210,8 +210,8 @@ class ReadyTickStage : public game::ReadyTickScene {
 
  protected:
   void buildView(pf::Group& v) override {
-    themeFile = "Sound/global/themeMusic.mp3";
-    actionSoundFile = "Sound/global/action.mp3";
+    themeMusic = pf::audio::loadSound("Sound/global/themeMusic.mp3");
+    actionSound = pf::audio::loadSound("Sound/global/action.mp3");
     clock = {};
     clock.box = pf::display::newImage(&v, "Images/gui/bgroundTime.png", 80, 25);
     clock.box->isVisible = false;
