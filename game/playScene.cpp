@@ -234,7 +234,7 @@ void PlayScene::clearControls() {
 }
 
 void PlayScene::attachControls() {
-  if (controlsAttached_) return;
+  if (controlsAttached_ || ended_) return;
   controlsAttached_ = true;
   for (auto& c : controls_) {
     auto obj = c->obj.lock();
@@ -338,9 +338,11 @@ std::shared_ptr<pf::Group> PlayScene::makeReplayButton(pf::Group& parent, const 
 // --- pause and resume -------------------------------------------------------------------------------
 
 void PlayScene::onPauseButtonPress() {
+  if (ended_ || !view) return;  // the result popup is coming or standing
   playScene::playEffect(sfx::table().click);
-  if (paused_ || ended_ || !view) return;
+  if (paused_) return;
   paused_ = true;
+  if (pauseAtPress) pauseFunction();
   if (auto old = pauseWrap_.lock(); old && old->numChildren() == 0) old->removeSelf();
   auto& make = playScene::popups().pause;
   if (!make) {
@@ -360,7 +362,7 @@ void PlayScene::onPauseButtonPress() {
   p.ease = pf::easing::outElastic;
   p.y = 0;
   p.onStart = [this, serial](const std::shared_ptr<pf::DisplayObject>&) {
-    if (paused_ && serial == pauseSerial_) pauseFunction();
+    if (paused_ && serial == pauseSerial_ && !pauseAtPress) pauseFunction();
   };
   pf::transition::to(placeOwner_, wrap, std::move(p));
 }

@@ -13,6 +13,20 @@
 //
 // Ownership: every timer, move and listener of the stage carries the scene's owner(); the popups and
 // their placement carry owners of their own, so nothing the stage pauses or cancels touches them.
+//
+// A stage, in short (Stage1/Stage1Home is the worked example of a game-tick scene):
+//   - buildView(view): the pictures from the layout, bottom first; game controls through addControl;
+//     makePauseButton / makeReplayButton last. The frame calls it at every create, then startGame().
+//   - game-tick: init() resets the game and starts its lead-in and game tick (`every`); a stage whose
+//     lead-in has its own 100 ms timer uses startLeadIn. ready-tick: dealRound, roundLimit, resetGame,
+//     gameOver, finishedGame; the frame runs Init, countdownReady and countdownTime; solveRound,
+//     nextRound and loseRound carry a round to its next step.
+//   - clearGame(): what replay removes or hides before init / Init runs again.
+//   - the end: finishWin(value, stars, bounds) or finishFail(value); once per game, held while paused.
+//   - pauseFunction / resumeFunction: override only to add the stage's own extras, and call the
+//     PlayScene ones (pauseStage / resumeStage do the common work).
+// Everything started through every / after / move / addFrameHandler / attachControls is held by the
+// pause and resumed, cancelled by replay and exit; nothing else needs handles of the stage's own for it.
 #include <array>
 #include <functional>
 #include <memory>
@@ -85,7 +99,8 @@ class PlayScene : public pf::Scene {
 
   // Restart the game from its lead-in, from the replay button or any popup's Replay.
   void onReplayButtonTap();
-  // The pause button's press: clicks; opens the pause popup unless paused or ended.
+  // The pause button's press: clicks and opens the pause popup; while paused it only clicks, and once
+  // the game has ended (a result popup is coming or standing) it does nothing.
   void onPauseButtonPress();
 
   int stageNumber() const { return stageNumber_; }
@@ -106,6 +121,8 @@ class PlayScene : public pf::Scene {
   virtual bool mayReattachControls() const { return true; }
   // Where the pause popup's drop group and the result popups go; the view by default.
   virtual pf::Group& popupLayer();
+  // The pause function runs at the press, before the popup is built, instead of as its drop starts.
+  bool pauseAtPress = false;
 
   // --- game timers: paused by the pause function, cancelled by replay and exit ---
   pf::TimerHandle every(double ms, std::function<void(const pf::TimerEvent&)> fn);
@@ -131,7 +148,7 @@ class PlayScene : public pf::Scene {
   void addControl(const std::shared_ptr<pf::DisplayObject>& obj, float w, float h,
                   std::function<void(const pf::TouchEvent&)> handler, Vibrate vib = Vibrate::OnBegan);
   void clearControls();  // forget every control (their handlers come off first)
-  void attachControls();
+  void attachControls();  // does nothing once the game has ended
   void detachControls();
 
   // --- sound ---
