@@ -6,6 +6,9 @@
 #include "platform/log.hpp"
 #include "platform/runtime.hpp"
 #include "game/global1.hpp"
+#include "game/popup/popupFail.hpp"
+#include "game/popup/popupPause.hpp"
+#include "game/popup/popupWin.hpp"
 #include "game/sfx.hpp"
 #include "game/textProcess.hpp"
 #include "game/ui.hpp"
@@ -54,7 +57,20 @@ int stars(int stageNumber, int value, const StarBounds& bounds) {
 }
 
 namespace {
-Popups realPopups() { return {}; }
+Popups realPopups() {
+  Popups p;
+  p.win = [](int stageNumber, int value, int stars, std::vector<int> labels, std::function<void()> onReplay) {
+    return popupWin::make(stageNumber, value, stars, std::vector<double>(labels.begin(), labels.end()),
+                          std::move(onReplay));
+  };
+  p.fail = [](int value, int stageNumber, std::function<void()> onReplay) {
+    return popupFail::make(value, stageNumber, std::move(onReplay));
+  };
+  p.pause = [](std::function<void()> onResume, std::function<void()> onReplay) {
+    return popupPause::make(std::move(onResume), std::move(onReplay));
+  };
+  return p;
+}
 
 struct PopupSlot {
   Popups popups = realPopups();
