@@ -1,0 +1,384 @@
+#include "platform/sdl/renderer.hpp"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "platform/files.hpp"
+#include "platform/log.hpp"
+#include "platform/runtime.hpp"
+#include "platform/sdl/text.hpp"
+
+namespace pf::sdl {
+
+struct Renderer::Ctx {
+  Affine m;  // local units to output pixels
+  float alpha = 1;
+  Color tint;
+};
+
+namespace {
+
+// Pictures already reported missing in this run.
+struct MissingPictures {
+  std::set<std::string> files;
+};
+
+Affine localTransform(const DisplayObject& o) {
+  if (o.rotation == 0) return {o.xScale, 0, 0, o.yScale, o.x, o.y};
+  double rad = o.rotation * std::numbers::pi / 180.0;
+  float cs = static_cast<float>(std::cos(rad)), sn = static_cast<float>(std::sin(rad));
+  return {cs * o.xScale, sn * o.xScale, -sn * o.yScale, cs * o.yScale, o.x, o.y};
+}
+
+Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color colour(const Color& fill, const Color& tint, float alpha) {
+  return {byte(fill.r * tint.r), byte(fill.g * tint.g), byte(fill.b * tint.b), byte(fill.a * alpha)};
+}
+
+Bounds anchoredBox(const DisplayObject& o, float w, float h) {
+  return {-o.anchorX * w, -o.anchorY * h, (1 - o.anchorX) * w, (1 - o.anchorY) * h};
+}
+
+struct Uv {
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+void drawQuad(SDL_Renderer* r, SDL_Texture* tex, const Affine& m, const Bounds& box, SDL_Color col, Uv uv,
+              bool wholeTexture) {
+  if (col.a == 0 || box.width() <= 0 || box.height() <= 0) return;
+  float sx = std::hypot(m.a, m.b);
+  float det = m.a * m.d - m.b * m.c;
+  if (sx < 1e-6f || std::fabs(det) < 1e-9f) return;
+  float sy = det / sx;
+  bool orthogonal = std::fabs(m.a * m.c + m.b * m.d) <= 1e-4f * sx * std::fabs(sy);
+  if (tex && wholeTexture && orthogonal) {
+    // A rotated, scaled and possibly mirrored rectangle: SDL's own textured copy.
+    float ay = std::fabs(sy);
+    float x0 = box.xMin * sx, y0 = sy > 0 ? box.yMin * ay : -box.yMax * ay;
+    SDL_FRect dst{m.tx + x0, m.ty + y0, box.width() * sx, box.height() * ay};
+    SDL_FPoint centre{-x0, -y0};
+    double angle = std::atan2(m.b, m.a) * 180.0 / std::numbers::pi;
+    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex, col.a);
+    SDL_RenderCopyExF(r, tex, nullptr, &dst, angle, &centre, sy < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    return;
+  }
+  Point p[4] = {m.apply({box.xMin, box.yMin}), m.apply({box.xMax, box.yMin}), m.apply({box.xMin, box.yMax}),
+                m.apply({box.xMax, box.yMax})};
+  SDL_Vertex v[4] = {{{p[0].x, p[0].y}, col, {uv.u0, uv.v0}},
+                     {{p[1].x, p[1].y}, col, {uv.u1, uv.v0}},
+                     {{p[2].x, p[2].y}, col, {uv.u0, uv.v1}},
+                     {{p[3].x, p[3].y}, col, {uv.u1, uv.v1}}};
+  static const int kIdx[6] = {0, 1, 2, 1, 3, 2};
+  if (tex) {
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+  }
+  SDL_RenderGeometry(r, tex, v, 4, kIdx, 6);
+}
+
+// Outline of a (rounded) box in local units, clockwise from the top left corner's arc.
+std::vector<Point> outline(const Bounds& b, float radius, int segments) {
+  std::vector<Point> pts;
+  float rad = std::clamp(radius, 0.0f, std::min(b.width(), b.height()) / 2);
+  if (rad <= 0) return {{b.xMin, b.yMin}, {b.xMax, b.yMin}, {b.xMax, b.yMax}, {b.xMin, b.yMax}};
+  const Point centres[4] = {{b.xMin + rad, b.yMin + rad}, {b.xMax - rad, b.yMin + rad},
+                            {b.xMax - rad, b.yMax - rad}, {b.xMin + rad, b.yMax - rad}};
+  for (int corner = 0; corner < 4; ++corner) {
+    double start = std::numbers::pi * (1.0 + 0.5 * corner);
+    for (int i = 0; i <= segments; ++i) {
+      double a = start + (std::numbers::pi / 2) * i / segments;
+      pts.push_back({centres[corner].x + rad * static_cast<float>(std::cos(a)),
+                     centres[corner].y + rad * static_cast<float>(std::sin(a))});
+    }
+  }
+  return pts;
+}
+
+void fillPolygon(SDL_Renderer* r, const Affine& m, const std::vector<Point>& pts, SDL_Color col) {
+  if (pts.size() < 3 || col.a == 0) return;
+  std::vector<SDL_Vertex> v;
+  v.reserve(pts.size());
+  for (auto& p : pts) {
+    Point q = m.apply(p);
+    v.push_back({{q.x, q.y}, col, {0, 0}});
+  }
+  std::vector<int> idx;
+  for (size_t i = 1; i + 1 < pts.size(); ++i) idx.insert(idx.end(), {0, int(i), int(i + 1)});  // convex
+  SDL_RenderGeometry(r, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
+}
+
+// The band between two outlines with the same number of points.
+void fillRing(SDL_Renderer* r, const Affine& m, const std::vector<Point>& outer, const std::vector<Point>& inner,
+              SDL_Color col) {
+  if (outer.size() != inner.size() || outer.size() < 3 || col.a == 0) return;
+  std::vector<SDL_Vertex> v;
+  for (size_t i = 0; i < outer.size(); ++i) {
+    Point a = m.apply(outer[i]), b = m.apply(inner[i]);
+    v.push_back({{a.x, a.y}, col, {0, 0}});
+    v.push_back({{b.x, b.y}, col, {0, 0}});
+  }
+  std::vector<int> idx;
+  int n = static_cast<int>(outer.size());
+  for (int i = 0; i < n; ++i) {
+    int j = (i + 1) % n;
+    idx.insert(idx.end(), {2 * i, 2 * j, 2 * i + 1, 2 * i + 1, 2 * j, 2 * j + 1});
+  }
+  SDL_RenderGeometry(r, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
+}
+
+float pixelScale(const Affine& m) { return std::sqrt(std::fabs(m.a * m.d - m.b * m.c)); }
+
+}  // namespace
+
+Viewport fitContent(int pixelWidth, int pixelHeight, float contentWidth, float contentHeight) {
+  Viewport vp;
+  if (pixelWidth <= 0 || pixelHeight <= 0 || contentWidth <= 0 || contentHeight <= 0) return vp;
+  vp.scale = std::min(pixelWidth / contentWidth, pixelHeight / contentHeight);
+  vp.offsetX = (pixelWidth - contentWidth * vp.scale) / 2;
+  vp.offsetY = (pixelHeight - contentHeight * vp.scale) / 2;
+  return vp;
+}
+
+Renderer::Renderer(SDL_Renderer* renderer) : r_(renderer) {
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() {
+  for (auto& [k, p] : pictures_)
+    if (p.tex) SDL_DestroyTexture(p.tex);
+  for (auto& [k, t] : texts_)
+    if (t.tex) SDL_DestroyTexture(t.tex);
+}
+
+const Renderer::Picture& Renderer::picture(const std::string& file) {
+  if (auto it = pictures_.find(file); it != pictures_.end()) return it->second;
+  Picture& p = pictures_[file];
+  std::string why = "no such file";
+  if (auto path = files::pathFor(files::Base::Resource, file); path && files::exists(*path)) {
+    if (SDL_Surface* s = IMG_Load(path->c_str())) {
+      p.tex = SDL_CreateTextureFromSurface(r_, s);
+      p.w = s->w;
+      p.h = s->h;
+      SDL_FreeSurface(s);
+      if (p.tex) {
+        SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
+      } else {
+        why = std::string("cannot make a texture (") + SDL_GetError() + ")";
+      }
+    } else {
+      why = std::string("cannot read it (") + IMG_GetError() + ")";
+    }
+  }
+  if (!p.tex) {
+    auto& logged = Runtime::exists() ? Runtime::current().service<MissingPictures>().files : loggedMissing_;
+    if (logged.insert(file).second) log("display: picture " + file + ": " + why + "; drawn as a placeholder");
+  }
+  return p;
+}
+
+const Renderer::TextTexture* Renderer::textTexture(const std::string& fontName, float size, float wrapWidth,
+                                                   const std::string& align, const std::string& text) {
+  int px = std::max(1, static_cast<int>(std::lround(size * vp_.scale)));
+  int wrapPx = wrapWidth > 0 ? std::max(1, static_cast<int>(std::ceil(wrapWidth * vp_.scale))) : 0;
+  std::string key = fontName + '\x1f' + std::to_string(px) + '\x1f' + std::to_string(wrapPx) + '\x1f' + align +
+                    '\x1f' + text;
+  if (auto it = texts_.find(key); it != texts_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
+  TextTexture& tt = texts_[key];
+  tt.lastUsed = frame_;
+  TTF_Font* f = font(fontName, px);
+  int nominal = std::max(1, static_cast<int>(std::lround(size)));
+  TTF_Font* fc = font(fontName, nominal);
+  if (!f || !fc) return &tt;
+  std::string clean = sanitizeUtf8(text);
+  // Lines break where the measurer breaks them (at the nominal size), so sizes agree.
+  float k = size / static_cast<float>(nominal);
+  int wrapNominal = wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(wrapWidth / k))) : 0;
+  TextLayout lay = layoutText(fc, clean, wrapNominal);
+  int skip = TTF_FontLineSkip(f);
+  std::vector<SDL_Surface*> lines;
+  int maxW = 0;
+  for (auto& line : lay.lines) {
+    SDL_Surface* s = line.empty() ? nullptr : TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+    lines.push_back(s);
+    if (s) maxW = std::max(maxW, s->w);
+  }
+  int w = std::max(wrapPx, maxW);
+  int h = static_cast<int>(lines.size() - 1) * skip + TTF_FontHeight(f);
+  if (w > 0 && h > 0) {
+    if (SDL_Surface* all = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)) {
+      SDL_FillRect(all, nullptr, 0);
+      for (size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i]) continue;
+        int x = align == "center" ? (w - lines[i]->w) / 2 : align == "right" ? w - lines[i]->w : 0;
+        SDL_Rect at{x, static_cast<int>(i) * skip, lines[i]->w, lines[i]->h};
+        SDL_SetSurfaceBlendMode(lines[i], SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(lines[i], nullptr, all, &at);
+      }
+      tt.tex = SDL_CreateTextureFromSurface(r_, all);
+      tt.w = w;
+      tt.h = h;
+      SDL_FreeSurface(all);
+      if (tt.tex) {
+        SDL_SetTextureBlendMode(tt.tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tt.tex, SDL_ScaleModeLinear);
+      }
+    }
+  }
+  for (auto* s : lines)
+    if (s) SDL_FreeSurface(s);
+  return &tt;
+}
+
+void Renderer::sweepTexts() {
+  // Texts that changed (clocks, scores) leave textures behind; drop those unused for three seconds.
+  if (frame_ % 30 != 0 && texts_.size() < 4096) return;
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (it->second.lastUsed < frame_ - 90 || (texts_.size() >= 4096 && it->second.lastUsed < frame_)) {
+      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Renderer::draw(const Group& root, const Viewport& vp) {
+  ++frame_;
+  vp_ = vp;
+  SDL_RenderSetClipRect(r_, nullptr);
+  hasClip_ = false;
+  SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+  SDL_RenderClear(r_);
+  Ctx base;
+  base.m = {vp.scale, 0, 0, vp.scale, vp.offsetX, vp.offsetY};
+  drawNode(root, base);
+  sweepTexts();
+}
+
+void Renderer::drawNode(const DisplayObject& obj, const Ctx& parent) {
+  if (!obj.isVisible || obj.alpha <= 0 || obj.isRemoved()) return;
+  Ctx c;
+  c.m = parent.m * localTransform(obj);
+  c.alpha = parent.alpha * std::min(obj.alpha, 1.0f) * obj.tint.a;
+  c.tint = {parent.tint.r * obj.tint.r, parent.tint.g * obj.tint.g, parent.tint.b * obj.tint.b, 1};
+  switch (obj.kind) {
+    case ObjKind::Group: {
+      const auto& g = static_cast<const Group&>(obj);
+      bool hadClip = hasClip_;
+      SDL_Rect oldClip = clip_;
+      if (g.clip) {
+        const Bounds& b = *g.clip;
+        Point p[4] = {c.m.apply({b.xMin, b.yMin}), c.m.apply({b.xMax, b.yMin}), c.m.apply({b.xMin, b.yMax}),
+                      c.m.apply({b.xMax, b.yMax})};
+        float x0 = p[0].x, y0 = p[0].y, x1 = p[0].x, y1 = p[0].y;
+        for (auto& q : p) {
+          x0 = std::min(x0, q.x);
+          y0 = std::min(y0, q.y);
+          x1 = std::max(x1, q.x);
+          y1 = std::max(y1, q.y);
+        }
+        SDL_Rect rc{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
+        rc.w = static_cast<int>(std::ceil(x1)) - rc.x;
+        rc.h = static_cast<int>(std::ceil(y1)) - rc.y;
+        if (hasClip_) {
+          SDL_Rect both;
+          if (!SDL_IntersectRect(&rc, &clip_, &both)) return;
+          rc = both;
+        }
+        if (rc.w <= 0 || rc.h <= 0) return;
+        clip_ = rc;
+        hasClip_ = true;
+        SDL_RenderSetClipRect(r_, &clip_);
+      }
+      for (const auto& child : g.children()) drawNode(*child, c);
+      if (g.clip) {
+        hasClip_ = hadClip;
+        clip_ = oldClip;
+        SDL_RenderSetClipRect(r_, hadClip ? &clip_ : nullptr);
+      }
+      break;
+    }
+    case ObjKind::Image: drawImage(static_cast<const Image&>(obj), c); break;
+    case ObjKind::Sprite: drawSprite(static_cast<const Sprite&>(obj), c); break;
+    case ObjKind::Rect:
+    case ObjKind::RoundedRect: drawRect(static_cast<const Rect&>(obj), c); break;
+    case ObjKind::Text: drawText(static_cast<const Text&>(obj), c); break;
+  }
+}
+
+void Renderer::drawImage(const Image& img, const Ctx& c) {
+  const Picture& p = picture(img.file);
+  if (!p.tex) return drawPlaceholder(img, img.file, c);
+  drawQuad(r_, p.tex, c.m, anchoredBox(img, img.width, img.height), colour({1, 1, 1, 1}, c.tint, c.alpha), {},
+           true);
+}
+
+void Renderer::drawSprite(const Sprite& sp, const Ctx& c) {
+  const Picture& p = picture(sp.sheet.file);
+  if (!p.tex || p.w <= 0 || p.h <= 0) return drawPlaceholder(sp, sp.sheet.file, c);
+  // Frame rects are in sheet units; the sheet's content size maps them onto the picture's pixels.
+  double unitsW = sp.sheet.sheetContentWidth > 0 ? sp.sheet.sheetContentWidth : p.w;
+  double unitsH = sp.sheet.sheetContentHeight > 0   ? sp.sheet.sheetContentHeight
+                  : sp.sheet.sheetContentWidth > 0 ? p.h * sp.sheet.sheetContentWidth / p.w
+                                                   : p.h;
+  Bounds f = sp.frameRect();
+  Uv uv{static_cast<float>(f.xMin / unitsW), static_cast<float>(f.yMin / unitsH),
+        static_cast<float>(f.xMax / unitsW), static_cast<float>(f.yMax / unitsH)};
+  drawQuad(r_, p.tex, c.m, anchoredBox(sp, sp.width, sp.height), colour({1, 1, 1, 1}, c.tint, c.alpha), uv, false);
+}
+
+void Renderer::drawRect(const Rect& r, const Ctx& c) {
+  Bounds box = anchoredBox(r, r.width, r.height);
+  float radius = r.kind == ObjKind::RoundedRect ? static_cast<const RoundedRect&>(r).cornerRadius : 0;
+  int segments = std::clamp(static_cast<int>(std::ceil(radius * pixelScale(c.m) / 3)), 2, 16);
+  fillPolygon(r_, c.m, outline(box, radius, segments), colour(r.fill, c.tint, c.alpha));
+  if (r.strokeWidth > 0 && r.stroke.a > 0) {
+    float h = r.strokeWidth / 2;
+    Bounds outer{box.xMin - h, box.yMin - h, box.xMax + h, box.yMax + h};
+    Bounds inner{box.xMin + h, box.yMin + h, box.xMax - h, box.yMax - h};
+    if (inner.width() <= 0 || inner.height() <= 0) {
+      fillPolygon(r_, c.m, outline(outer, radius + h, segments), colour(r.stroke, c.tint, c.alpha));
+      return;
+    }
+    // Both outlines keep the arcs' point count, so the band pairs them up point by point.
+    float ro = radius > 0 ? radius + h : 0, ri = radius > 0 ? std::max(radius - h, 0.01f) : 0;
+    fillRing(r_, c.m, outline(outer, ro, segments), outline(inner, ri, segments), colour(r.stroke, c.tint, c.alpha));
+  }
+}
+
+void Renderer::drawText(const Text& t, const Ctx& c) {
+  if (t.text().empty()) return;
+  const TextTexture* tt = textTexture(t.font, t.fontSize, t.wrapWidth, t.align, t.text());
+  if (!tt || !tt->tex) return;
+  float w = tt->w / vp_.scale, h = tt->h / vp_.scale;
+  drawQuad(r_, tt->tex, c.m, anchoredBox(t, w, h), colour(t.color, c.tint, c.alpha), {}, true);
+}
+
+void Renderer::drawPlaceholder(const DisplayObject& obj, const std::string& file, const Ctx& c) {
+  float w = obj.width, h = obj.height;
+  if (w <= 0 || h <= 0) return;
+  Bounds box = anchoredBox(obj, w, h);
+  fillPolygon(r_, c.m, outline(box, 0, 0), colour({0.62f, 0.62f, 0.66f, 0.85f}, c.tint, c.alpha));
+  float edge = std::min({1.5f, w / 4, h / 4});
+  Bounds inner{box.xMin + edge, box.yMin + edge, box.xMax - edge, box.yMax - edge};
+  fillRing(r_, c.m, outline(box, 0, 0), outline(inner, 0, 0), colour({0.25f, 0.25f, 0.3f, 1}, c.tint, c.alpha));
+  float size = std::clamp(h / 4, 5.0f, 11.0f);
+  const TextTexture* tt = textTexture("native.systemFont", size, std::max(w - 2 * edge, 1.0f), "center", file);
+  if (!tt || !tt->tex) return;
+  float tw = tt->w / vp_.scale, th = tt->h / vp_.scale;
+  float cx = (box.xMin + box.xMax) / 2, cy = (box.yMin + box.yMax) / 2;
+  drawQuad(r_, tt->tex, c.m, {cx - tw / 2, cy - th / 2, cx + tw / 2, cy + th / 2},
+           colour({0.1f, 0.1f, 0.12f, 1}, c.tint, c.alpha), {}, true);
+}
+
+}  // namespace pf::sdl

@@ -1,0 +1,70 @@
+#pragma once
+// Draws the display list with an SDL_Renderer: nested transforms, alpha and tint composed down the
+// tree, images and sprite frames from textures cached by file, rects and rounded rects, texts with
+// SDL_ttf cached by content and style, and group clipping (a rotated clip by its bounding box).
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "platform/display.hpp"
+
+namespace pf::sdl {
+
+// Where the content area lands in the output: pixels per content unit and the top left corner.
+struct Viewport {
+  float scale = 1, offsetX = 0, offsetY = 0;
+};
+// The content area fitted into an output of the given pixel size, centred (letterboxed).
+Viewport fitContent(int pixelWidth, int pixelHeight, float contentWidth, float contentHeight);
+
+class Renderer {
+ public:
+  explicit Renderer(SDL_Renderer* renderer);  // not owned; must outlive this
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Clears the output to black and draws the tree (not presented).
+  void draw(const Group& root, const Viewport& vp);
+
+  size_t cachedPictures() const { return pictures_.size(); }
+  size_t cachedTexts() const { return texts_.size(); }
+
+ private:
+  struct Picture {
+    SDL_Texture* tex = nullptr;  // null: missing or unreadable
+    int w = 0, h = 0;
+  };
+  struct TextTexture {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    int64_t lastUsed = 0;
+  };
+  struct Ctx;
+
+  const Picture& picture(const std::string& file);
+  const TextTexture* textTexture(const std::string& font, float size, float wrapWidth, const std::string& align,
+                                 const std::string& text);
+  void drawNode(const DisplayObject& obj, const Ctx& parent);
+  void drawImage(const Image& img, const Ctx& c);
+  void drawSprite(const Sprite& sp, const Ctx& c);
+  void drawRect(const Rect& r, const Ctx& c);
+  void drawText(const Text& t, const Ctx& c);
+  void drawPlaceholder(const DisplayObject& obj, const std::string& file, const Ctx& c);
+  void sweepTexts();
+
+  SDL_Renderer* r_;
+  Viewport vp_;
+  std::unordered_map<std::string, Picture> pictures_;
+  std::unordered_map<std::string, TextTexture> texts_;
+  std::set<std::string> loggedMissing_;
+  int64_t frame_ = 0;
+  bool hasClip_ = false;
+  SDL_Rect clip_{};
+};
+
+}  // namespace pf::sdl

@@ -1,0 +1,250 @@
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/display.hpp"
+#include "platform/log.hpp"
+#include "platform/screenshot.hpp"
+#include "platform/sdl/text.hpp"
+#include "platform/settings.hpp"
+#include "support/headless_fixture.hpp"
+#include "support/scoped_env.hpp"
+
+using namespace pf;
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+// Reloads the settings once the environment is back, so later tests see the real folder again.
+struct SettingsReload {
+  ~SettingsReload() { settings::reload(); }
+};
+
+class RenderTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir.file("fonts"));
+    fs::create_directories(dir.file("Images"));
+    fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dir.file("fonts/DejaVuSans.ttf"));
+    fs::copy_file("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", dir.file("fonts/Comfortaa-Bold.ttf"));
+    // The build's settings, with the font map pointing at the fonts copied here.
+    nlohmann::json conf = nlohmann::json::object();
+    if (std::ifstream in(MIRALUNE_DEFAULT_ASSETS "/settings.json"); in) conf = nlohmann::json::parse(in, nullptr, false);
+    if (!conf.is_object()) conf = nlohmann::json::object();
+    conf["fonts"] = {{"Forte", "fonts/Comfortaa-Bold.ttf"}, {"native.systemFont", "fonts/DejaVuSans.ttf"}};
+    std::ofstream(dir.file("settings.json")) << conf.dump();
+    settings::reload();
+    HeadlessTest::SetUp();
+    sdl::installTextMeasurer();
+  }
+
+  // A picture of columns: column x gets the colour of its band, bands bandWidth pixels wide.
+  void picture(const std::string& name, int w, int h, const std::vector<Rgb>& bands, double bandWidth = 0) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    for (int x = 0; x < w; ++x) {
+      size_t band = bandWidth > 0 ? static_cast<size_t>(std::floor(x / bandWidth)) : 0;
+      const Rgb& c = bands[std::min(band, bands.size() - 1)];
+      SDL_Rect col{x, 0, 1, h};
+      SDL_FillRect(s, &col, SDL_MapRGBA(s->format, Uint8(c.r), Uint8(c.g), Uint8(c.b), 255));
+    }
+    ASSERT_EQ(IMG_SavePNG(s, dir.file(name).c_str()), 0);
+    SDL_FreeSurface(s);
+  }
+
+  // Renders and loads the screenshot; pixel() reads it at content coordinates.
+  void shoot() {
+    std::string path = dir.file("shot.png");
+    ASSERT_TRUE(screenshot(path));
+    if (const char* keep = std::getenv("MIRALUNE_TEST_OUTPUT")) {
+      std::filesystem::create_directories(keep);
+      std::filesystem::copy_file(path, std::string(keep) + "/" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png",
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr);
+    shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(shot, nullptr);
+  }
+  Rgb pixel(float cx, float cy) const {
+    float s = 360.0f / 320.0f;
+    int px = static_cast<int>(cx * s), py = static_cast<int>(cy * s + (640 - 569 * s) / 2);
+    px = std::clamp(px, 0, shot->w - 1);
+    py = std::clamp(py, 0, shot->h - 1);
+    auto* p = static_cast<Uint8*>(shot->pixels) + py * shot->pitch + px * 4;
+    return {p[0], p[1], p[2]};
+  }
+  // Pixels of the box (content units) brighter than the given level in every channel.
+  int brightPixels(float x0, float y0, float x1, float y1, int level = 200) const {
+    int n = 0;
+    for (float y = y0; y < y1; y += 0.5f)
+      for (float x = x0; x < x1; x += 0.5f) {
+        Rgb c = pixel(x, y);
+        n += c.r > level && c.g > level && c.b > level;
+      }
+    return n;
+  }
+  void TearDown() override {
+    if (shot) SDL_FreeSurface(shot);
+    HeadlessTest::TearDown();
+  }
+
+  testsupport::TempDir dir;
+  SettingsReload reloadAfter;
+  testsupport::ScopedEnv assets{"MIRALUNE_ASSETS", dir.path()};
+  SDL_Surface* shot = nullptr;
+};
+
+::testing::AssertionResult near(Rgb got, Rgb want, int tol = 12) {
+  if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
+                                       << want.r << ", " << want.g << ", " << want.b << ")";
+}
+
+const Rgb kBackground{51, 51, 64};
+const Rgb kRed{230, 20, 20}, kGreen{20, 200, 40}, kBlue{30, 40, 220}, kYellow{240, 220, 20}, kWhite{255, 255, 255};
+
+}  // namespace
+
+TEST_F(RenderTest, SceneOfEveryKindShowsEachWhereItBelongs) {
+  picture("Images/red.png", 20, 20, {kRed});
+  picture("Images/white.png", 16, 16, {kWhite});
+  // Four frames of 25.5 pixels: red, green, blue, yellow.
+  picture("Images/sheet.png", 102, 30, {kRed, kGreen, kBlue, kYellow}, 25.5);
+  setLogCapture(true);
+
+  auto bg = display::newRect(nullptr, 160, 284.5f, 320, 569);
+  bg->setFillColor(0.2f, 0.2f, 0.25f);
+
+  // A 20 × 20 picture turned 45° inside a group scaled twice: a diamond reaching 28 units from (80, 80).
+  auto scaled = display::newGroup();
+  scaled->x = 80;
+  scaled->y = 80;
+  scaled->xScale = scaled->yScale = 2;
+  auto turned = display::newImage(scaled.get(), "Images/red.png", 20, 20);
+  turned->rotation = 45;
+
+  auto sprite = display::newSprite(nullptr, {"Images/sheet.png", 25.5, 30, 4}, {{"all", 1, 4, {}, 400, 0}});
+  sprite->x = 240;
+  sprite->y = 80;
+  sprite->xScale = sprite->yScale = 2;
+  sprite->setFrame(3);
+
+  auto text = display::newText(nullptr, "Miralune - Bắt đầu chơi ngay!!!", 160, 190, "Forte", 20, 150);
+  auto rounded = display::newRoundedRect(nullptr, 80, 300, 100, 60, 20);
+  rounded->setFillColor(kYellow.r / 255.0f, kYellow.g / 255.0f, kYellow.b / 255.0f);
+  auto tinted = display::newImage(nullptr, "Images/white.png", 60, 60);
+  tinted->x = 240;
+  tinted->y = 300;
+  tinted->tint = {0, 1, 0, 1};
+  auto missing = display::newImage(nullptr, "Images/none.png", 120, 50);
+  missing->x = 90;
+  missing->y = 420;
+
+  // Half alpha through a group; a clipped group whose child is far larger than its clip.
+  auto faded = display::newGroup();
+  faded->alpha = 0.5f;
+  auto half = display::newRect(faded.get(), 240, 420, 40, 40);
+  auto clipped = display::newGroup();
+  clipped->x = 160;
+  clipped->y = 510;
+  clipped->clip = Bounds{-40, -20, 40, 20};
+  auto big = display::newRect(clipped.get(), 0, 0, 300, 120);
+  big->setFillColor(kBlue.r / 255.0f, kBlue.g / 255.0f, kBlue.b / 255.0f);
+
+  shoot();
+
+  EXPECT_TRUE(near(pixel(80, 80), kRed));
+  EXPECT_TRUE(near(pixel(104, 80), kRed)) << "turned: reaches past the unturned half width";
+  EXPECT_TRUE(near(pixel(80, 56), kRed));
+  EXPECT_TRUE(near(pixel(97, 97), kBackground)) << "turned: the unturned corner stays empty";
+
+  EXPECT_TRUE(near(pixel(240, 80), kBlue)) << "sprite frame 3";
+  EXPECT_TRUE(near(pixel(240 - 22, 80), kBlue)) << "sprite: no green from frame 2";
+  EXPECT_TRUE(near(pixel(240 + 22, 80), kBlue)) << "sprite: no yellow from frame 4";
+  EXPECT_TRUE(near(pixel(240 + 30, 80), kBackground));
+
+  // The text wraps to at least two lines, and both show.
+  EXPECT_FLOAT_EQ(text->width, 150);
+  EXPECT_GT(text->height, 40);
+  float top = 190 - text->height / 2;
+  EXPECT_GT(brightPixels(85, top, 235, top + text->height / 2), 60);
+  EXPECT_GT(brightPixels(85, top + text->height / 2, 235, top + text->height), 60);
+  EXPECT_EQ(brightPixels(85, top - 12, 235, top - 2), 0);
+
+  EXPECT_TRUE(near(pixel(80, 300), kYellow));
+  EXPECT_TRUE(near(pixel(32, 300), kYellow));
+  EXPECT_TRUE(near(pixel(32, 272), kBackground)) << "rounded corner";
+
+  EXPECT_TRUE(near(pixel(240, 300), {0, 255, 0})) << "tinted white picture";
+
+  // Placeholder: a grey box with a dark edge and its file name written in it.
+  EXPECT_TRUE(near(pixel(34, 400), {142, 142, 153}));
+  EXPECT_TRUE(near(pixel(30.5f, 420), {64, 64, 77}));
+  int dark = 0;
+  for (float x = 40; x < 140; x += 0.5f)
+    for (float y = 410; y < 430; y += 0.5f) {
+      Rgb c = pixel(x, y);
+      dark += c.r < 90 && c.g < 90;
+    }
+  EXPECT_GT(dark, 50) << "file name";
+  auto lines = capturedLog();
+  setLogCapture(false);
+  ASSERT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("Images/none.png") != std::string::npos; }),
+            1);
+
+  EXPECT_TRUE(near(pixel(240, 420), {153, 153, 159})) << "white at half alpha";
+  EXPECT_TRUE(near(pixel(160, 510), kBlue));
+  EXPECT_TRUE(near(pixel(195, 525), kBlue));
+  EXPECT_TRUE(near(pixel(205, 510), kBackground)) << "clipped";
+  EXPECT_TRUE(near(pixel(160, 535), kBackground)) << "clipped";
+}
+
+TEST_F(RenderTest, MissingPictureLogsOnceOverManyFrames) {
+  setLogCapture(true);
+  display::newImage(nullptr, "Images/none.png", 50, 50);
+  auto clock = display::newText(nullptr, "00:00", 160, 100, "Forte", 20);
+  shoot();
+  for (int i = 0; i < 5; ++i) {
+    clock->setText("0" + std::to_string(i) + ":5");
+    ASSERT_TRUE(screenshot(dir.file("again.png")));
+  }
+  auto lines = capturedLog();
+  setLogCapture(false);
+  EXPECT_EQ(lines.size(), 1u);
+}
+
+TEST_F(RenderTest, BrokenUtf8AndOddTextsDrawWithoutHarm) {
+  EXPECT_EQ(sdl::sanitizeUtf8("ok \xC3\xA9"), "ok \xC3\xA9");
+  EXPECT_EQ(sdl::sanitizeUtf8("a\xC3"), "a\xEF\xBF\xBD");
+  EXPECT_EQ(sdl::sanitizeUtf8("\xFF\xFE"), "\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(sdl::sanitizeUtf8("\xE0\x80\xAF"), "\xEF\xBF\xBD");      // overlong
+  EXPECT_EQ(sdl::sanitizeUtf8("\xED\xA0\x80"), "\xEF\xBF\xBD");      // surrogate
+  EXPECT_EQ(sdl::sanitizeUtf8(std::string("a\0b\r\tc", 6)), "a\xEF\xBF\xBD" "b c");
+  EXPECT_EQ(sdl::sanitizeUtf8("\xF0\x9F\x98\x80"), "\xF0\x9F\x98\x80");
+
+  auto broken = display::newText(nullptr, std::string("bad \xC3\x28 \xFF\0 end", 12), 160, 100, "Forte", 18);
+  EXPECT_GT(broken->width, 20);
+  display::newText(nullptr, "", 160, 150, "", 12);
+  display::newText(nullptr, "\n\n", 160, 200, "no such font", 12, 50);
+  display::newText(nullptr, "Supercalifragilisticexpialidocious", 160, 250, "Forte", 16, 40);
+  display::newText(nullptr, "x", 160, 300, "Forte", 5000);
+  display::newText(nullptr, "y", 160, 350, "Forte", 0);
+  shoot();
+  EXPECT_GT(brightPixels(100, 90, 220, 110), 20);
+}
