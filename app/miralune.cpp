@@ -1,13 +1,13 @@
 // The miralune program: the game in a desktop window.
-#include <SDL.h>
-
-#include <cstdio>
+#include "game/start.hpp"
+#include "platform/desktop.hpp"
+#include "platform/files.hpp"
 
 int main(int argc, char** argv) {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "miralune: no display available (%s)\n", SDL_GetError());
-    return 1;
-  }
-  SDL_Quit();
-  return 0;
+  // $MIRALUNE_ASSETS, when set, still wins over the build's own asset folder.
+  pf::files::setResourceDir(MIRALUNE_DEFAULT_ASSETS);
+  pf::desktop::Options options;
+  options.argc = argc;
+  options.argv = argv;
+  return pf::desktop::run(options, [] { game::start(); });
 }

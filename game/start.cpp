@@ -1,0 +1,7 @@
+#include "start.hpp"
+
+namespace game {
+
+void start() {}
+
+}  // namespace game
