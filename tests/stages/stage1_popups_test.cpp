@@ -1,0 +1,178 @@
+// Stage 1 with the real win and pause popups: the result reaches the popup and the record, and the
+// popups' Replay, Resume and Home lead back into the scene or out of it.
+#include "game/Stage1/Stage1Home.hpp"
+#include "game/common.hpp"
+#include "game/global1.hpp"
+#include "game/registry.hpp"
+#include "platform/audio.hpp"
+#include "platform/headless.hpp"
+#include "platform/network.hpp"
+#include "platform/screenshot.hpp"
+#include "platform/timer.hpp"
+#include "stages/play_support.hpp"
+#include "support/scoped_env.hpp"
+
+#include <SDL_image.h>
+
+#include <filesystem>
+
+using game::Stage1::Stage1Home;
+namespace hl = pf::headless;
+
+namespace {
+
+class Stage1Popups : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    docsEnv = std::make_unique<testsupport::ScopedEnv>("MIRALUNE_DOCUMENTS", docs.path());
+    game::resetGlobal();
+    game::G.results = game::PlayerRecord::makeNew("stage1-device");
+    game::G.results.UserName = "Lune";
+    game::G.configs.name = "Lune";
+    game::G.topServer = game::emptyTopServer();
+    pf::network::setInterceptor([](const std::string&) -> std::optional<pf::network::Scripted> {
+      pf::network::Scripted failed;
+      failed.isError = true;
+      return failed;
+    });
+    game::registerScenes();
+    pf::scene::registerScene("Home.Home", [] { return std::make_shared<playtest::HomeStandIn>(); });
+    pf::scene::gotoScene("Stage1.Stage1Home");
+    s = std::dynamic_pointer_cast<Stage1Home>(pf::scene::get("Stage1.Stage1Home"));
+  }
+  void TearDown() override {
+    pf::network::setInterceptor(nullptr);
+    s.reset();
+    HeadlessTest::TearDown();
+  }
+  std::shared_ptr<pf::DisplayObject> inPopup(const std::string& popup, const std::string& name) {
+    auto g = hl::findByName(popup);
+    if (!g) return nullptr;
+    for (auto& o : hl::findAllByName(name)) {
+      for (auto* p = o->parent(); p; p = p->parent())
+        if (p == g.get()) return o;
+    }
+    return nullptr;
+  }
+  // Hits every alarm clock on the frame after it shows until the points reach target.
+  void playTo(int target) {
+    std::shared_ptr<pf::Sprite> seen;
+    while (!hl::findByName("popupWin") && hl::frame() < 800) {
+      if (s->watch && s->watch != seen && s->points < target) {
+        seen = s->watch;
+        auto p = hl::centreOf(hl::findByName(s->watchId + "Hammer"));
+        hl::touch(1, "began", p.x, p.y);
+        hl::step(1);
+        hl::touch(1, "ended", p.x, p.y);
+      }
+      hl::step(1);
+    }
+  }
+  testsupport::TempDir docs;
+  std::unique_ptr<testsupport::ScopedEnv> docsEnv;
+  std::shared_ptr<Stage1Home> s;
+};
+
+}  // namespace
+
+TEST_F(Stage1Popups, AWonGameIsRecordedAndReplayFromTheWinPopupStartsAgain) {
+  playTo(30);
+  ASSERT_TRUE(hl::findByName("popupWin")) << hl::dumpTree();
+  EXPECT_EQ(s->points, 30);
+  EXPECT_EQ(game::G.results.LstState[0].Point, 30);
+  EXPECT_EQ(game::G.results.LstState[0].Star, 2);
+  EXPECT_TRUE(game::common::load("dataSave"));
+  hl::step(6);
+  EXPECT_FLOAT_EQ(hl::findByName("popupWin")->y, 0);
+  hl::step(3 * 21 + 3);  // the buttons answer after (2 + 1) × 700 ms
+  auto replay = inPopup("popupWin", "btnReplay");
+  ASSERT_TRUE(replay);
+  hl::tapObject(replay);
+  hl::step(30);
+  EXPECT_FALSE(hl::findByName("popupWin"));
+  EXPECT_FALSE(s->hasEnded());
+  EXPECT_EQ(s->points, 0);
+  ASSERT_TRUE(hl::runUntil([&] { return s->watch != nullptr; }, 60));
+}
+
+TEST_F(Stage1Popups, ThePausePopupDropsInPausesResumesAndLeavesHome) {
+  hl::step(60);
+  int count = s->count;
+  hl::tapObject(hl::findByName("pauseButton"));
+  auto drop = hl::findByName("pauseDrop");
+  ASSERT_TRUE(drop);
+  ASSERT_TRUE(inPopup("pauseDrop", "popupPause"));
+  hl::step(12);
+  EXPECT_FLOAT_EQ(drop->y, 0);
+  EXPECT_EQ(s->count, count - 31);  // the tick of the press frame, then nothing
+  hl::step(20);                      // the buttons answer after 0.6 s
+  hl::tapObject(inPopup("popupPause", "btnResume"));
+  hl::step(20);  // the release spring (400 ms), then the slide (100 ms)
+  EXPECT_FALSE(hl::findByName("popupPause"));
+  EXPECT_FALSE(s->isPaused());
+  EXPECT_LT(s->count, count - 31);
+  // Again, and home: nothing of the stage runs afterwards.
+  hl::step(20);
+  hl::tapObject(hl::findByName("pauseButton"));
+  hl::step(25);
+  pf::Owner o = s->owner();
+  pf::audio::clearRecorded();
+  hl::tapObject(inPopup("popupPause", "btnHome"));
+  hl::step(300);
+  EXPECT_EQ(pf::scene::getCurrentSceneName(), "Home.Home");
+  EXPECT_EQ(pf::timer::count(o), 0);
+  EXPECT_FALSE(hl::findByName("popupWin"));
+  for (const auto& c : pf::audio::recorded()) EXPECT_NE(c.op, "play") << c.file;
+}
+
+namespace {
+// The shot as RGBA pixels; kept in MIRALUNE_TEST_OUTPUT when that is set.
+SDL_Surface* shoot(const testsupport::TempDir& dir, const std::string& name) {
+  std::string path = dir.file(name + ".png");
+  if (!pf::screenshot(path)) return nullptr;
+  if (const char* keep = std::getenv("MIRALUNE_TEST_OUTPUT")) {
+    std::filesystem::create_directories(keep);
+    std::filesystem::copy_file(path, std::string(keep) + "/" + name + ".png",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) return nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  return rgba;
+}
+// Pixels that differ between two shots of one size, in the box of pixel rows y0..y1.
+int differing(SDL_Surface* a, SDL_Surface* b, int y0, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = 0; x < a->w; ++x) {
+      auto* pa = static_cast<Uint8*>(a->pixels) + y * a->pitch + x * 4;
+      auto* pb = static_cast<Uint8*>(b->pixels) + y * b->pitch + x * 4;
+      n += pa[0] != pb[0] || pa[1] != pb[1] || pa[2] != pb[2];
+    }
+  return n;
+}
+}  // namespace
+
+TEST_F(Stage1Popups, ScreenshotsOfThePlaySceneMidGameAndOfTheWinPopup) {
+  testsupport::TempDir shots;
+  ASSERT_TRUE(hl::runUntil([&] { return s->count < 15000; }, 400));
+  auto p = hl::centreOf(hl::findByName(s->watchId + "Hammer"));
+  hl::touch(1, "began", p.x, p.y);
+  hl::step(1);
+  hl::touch(1, "ended", p.x, p.y);
+  hl::step(8);
+  SDL_Surface* mid = shoot(shots, "stage1_midgame");
+  ASSERT_NE(mid, nullptr);
+  EXPECT_EQ(mid->w, 360);
+  EXPECT_EQ(mid->h, 640);
+  playTo(28);
+  hl::step(3 * 21 + 10);
+  SDL_Surface* win = shoot(shots, "stage1_win_popup");
+  ASSERT_NE(win, nullptr);
+  // The popup stands over the middle of the screen.
+  EXPECT_GT(differing(mid, win, 200, 440), 360 * 240 / 4);
+  SDL_FreeSurface(mid);
+  SDL_FreeSurface(win);
+}
