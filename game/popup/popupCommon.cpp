@@ -14,6 +14,13 @@ std::shared_ptr<pf::Rect> modalBackdrop(pf::Group* parent) {
   return r;
 }
 
+std::shared_ptr<pf::Image> image(pf::Group* parent, const ImageEntry& e) {
+  auto img = pf::display::newImage(parent, e.fn, e.w, e.h);
+  img->x = e.x;
+  img->y = e.y;
+  return img;
+}
+
 std::shared_ptr<ui::Button> imageButton(pf::Group* parent, const ButtonEntry& e, pf::Owner popupOwner,
                                         ui::TouchCallback onRelease) {
   ui::ButtonOptions o;

@@ -14,6 +14,9 @@ namespace game::popup {
 // A full-screen black rectangle at alpha 50/255 that takes every tap and touch reaching it.
 std::shared_ptr<pf::Rect> modalBackdrop(pf::Group* parent);
 
+// A picture from a layout entry, at its size and centre, inserted into parent.
+std::shared_ptr<pf::Image> image(pf::Group* parent, const ImageEntry& e);
+
 // An image button from a layout entry: the same picture at rest and pressed, the entry's size, centre
 // and pressed look, acting on release; its spring belongs to the popup's owner. Inserted into parent.
 std::shared_ptr<ui::Button> imageButton(pf::Group* parent, const ButtonEntry& e, pf::Owner popupOwner,

@@ -20,13 +20,6 @@ constexpr double kLockTickMs = 100;
 constexpr double kSmileMs = 1500;
 constexpr double kHomeFadeMs = 200;
 
-std::shared_ptr<pf::Image> placeImage(pf::Group* parent, const popup::ImageEntry& e) {
-  auto img = pf::display::newImage(parent, e.fn, e.w, e.h);
-  img->x = e.x;
-  img->y = e.y;
-  return img;
-}
-
 }  // namespace
 
 std::shared_ptr<Popup> latest() { return newest.lock(); }
@@ -44,13 +37,13 @@ std::shared_ptr<pf::Group> make(std::optional<double>, int, std::function<void()
   g->name = kGroupName;
   p->group = g;
   popup::modalBackdrop(g.get());
-  placeImage(g.get(), gui.bg)->name = "bg";
-  auto angry = placeImage(g.get(), gui.angryFace);
+  popup::image(g.get(), gui.bg)->name = "bg";
+  auto angry = popup::image(g.get(), gui.angryFace);
   angry->name = "angryFace";
-  auto smile = placeImage(g.get(), gui.smileFace);
+  auto smile = popup::image(g.get(), gui.smileFace);
   smile->name = "smileFace";
   smile->alpha = 0;
-  auto cut = placeImage(g.get(), gui.cut);
+  auto cut = popup::image(g.get(), gui.cut);
   cut->name = "cut";
   p->angryFace = angry;
   p->smileFace = smile;

@@ -16,13 +16,6 @@ std::weak_ptr<Popup> newest;
 
 constexpr double kLockTickMs = 100;
 
-std::shared_ptr<pf::Image> placeImage(pf::Group* parent, const popup::ImageEntry& e) {
-  auto img = pf::display::newImage(parent, e.fn, e.w, e.h);
-  img->x = e.x;
-  img->y = e.y;
-  return img;
-}
-
 void removeGroup(const Popup& p) {
   if (auto g = p.group.lock()) g->removeSelf();
 }
@@ -60,8 +53,8 @@ std::shared_ptr<pf::Group> make(std::function<void()> onResume, std::function<vo
   g->name = kGroupName;
   p->group = g;
   popup::modalBackdrop(g.get());
-  placeImage(g.get(), gui.bg)->name = "bg";
-  placeImage(g.get(), gui.pauseAva)->name = "pauseAva";
+  popup::image(g.get(), gui.bg)->name = "bg";
+  popup::image(g.get(), gui.pauseAva)->name = "pauseAva";
 
   popup::imageButton(g.get(), gui.btnHome, p->owner, [p](const pf::TouchEvent&) {
     if (!p->unlocked || p->leaving) return;

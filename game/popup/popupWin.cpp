@@ -14,7 +14,6 @@
 #include "game/ui.hpp"
 #include "platform/audio.hpp"
 #include "platform/json.hpp"
-#include "platform/log.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 #include "platform/system.hpp"
@@ -47,13 +46,6 @@ std::string labelText(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.14g", v);
   return buf;
-}
-
-std::shared_ptr<pf::Image> placeImage(pf::Group* parent, const popup::ImageEntry& e) {
-  auto img = pf::display::newImage(parent, e.fn, e.w, e.h);
-  img->x = e.x;
-  img->y = e.y;
-  return img;
 }
 
 }  // namespace
@@ -299,25 +291,25 @@ std::shared_ptr<pf::Group> make(int stageNumber, int value, int stars, std::vect
   p->group = g;
   p->content = content;
   popup::modalBackdrop(content.get());
-  placeImage(content.get(), gui.bg)->name = "bg";
-  placeImage(content.get(), gui.yourScore)->name = "yourScore";
+  popup::image(content.get(), gui.bg)->name = "bg";
+  popup::image(content.get(), gui.yourScore)->name = "yourScore";
 
   // 2. Silence.
   pf::audio::stop(0);
 
   // 3. The five empty slots.
   for (int k = 0; k < 5; ++k) {
-    auto slot = placeImage(content.get(), gui.noStar);
+    auto slot = popup::image(content.get(), gui.noStar);
     slot->name = "noStar";
     slot->x = gui.noStar.x + gui.starStep * static_cast<float>(k);
   }
 
   // 4. The units and the value.
   const bool time = checkScore(p->stageNumber) == 2;
-  auto pts = placeImage(content.get(), gui.pts);
+  auto pts = popup::image(content.get(), gui.pts);
   pts->name = "pts";
   pts->isVisible = !time;
-  auto ms = placeImage(content.get(), gui.ms);
+  auto ms = popup::image(content.get(), gui.ms);
   ms->name = "ms";
   ms->isVisible = time;
   auto row = textProcess::exchange(p->value);
@@ -346,13 +338,14 @@ std::shared_ptr<pf::Group> make(int stageNumber, int value, int stars, std::vect
   }
 
   // 8. The strip plate.
-  placeImage(content.get(), gui.bgFriend)->name = "bgFriend";
+  popup::image(content.get(), gui.bgFriend)->name = "bgFriend";
 
   // 9. The buttons, hidden until the unlock.
   // The buttons keep the popup alive while it is shown; it keeps only weak handles on its objects.
   auto home = popup::imageButton(content.get(), gui.btnHome, p->owner, [self = p](const pf::TouchEvent&) {
     sfx::playEffect(sfx::table().click);
     if (!self->unlocked) return;
+    // The content goes at once, and the popup group it leaves empty with it.
     if (auto g = self->group.lock()) g->removeSelf();
     pf::scene::gotoScene("Home.Home", "fade", kHomeFadeMs);
   });
