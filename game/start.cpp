@@ -1,7 +1,8 @@
 #include "start.hpp"
+#include "game/main.hpp"
 
 namespace game {
 
-void start() {}
+void start() { main::start(); }
 
 }  // namespace game
