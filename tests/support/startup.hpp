@@ -144,11 +144,6 @@ class StartupTest : public HeadlessTest {
     a.response = std::move(text);
     answers[method] = a;
   }
-  void failing(const std::string& method) {
-    pf::network::Scripted a;
-    a.isError = true;
-    answers[method] = a;
-  }
 
   std::vector<SentRequest> sentOf(const std::string& method) const {
     std::vector<SentRequest> out;
