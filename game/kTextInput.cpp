@@ -84,6 +84,15 @@ bool TextBox::onTextBoxTouch(const pf::TouchEvent& e) {
 
 void TextBox::focus(float x, float y) { openField(x, y); }
 
+void TextBox::closeField() {
+  if (!textF) return;
+  isDone = true;
+  textF->userInput = nullptr;
+  textF->removeSelf();
+  textF.reset();
+  global::var.isTyping = false;
+}
+
 void TextBox::openField(float x, float y) {
   if (isRemoved()) return;
   if (textF) {  // one field at a time: a new open replaces the old without handing anything back

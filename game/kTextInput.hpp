@@ -45,6 +45,8 @@ class TextBox : public pf::Group {
   // Opens the field at once, as openField (x, y), without the tap guard and without onInputBegan.
   void focus(float x, float y);
   void openField(float x, float y);
+  // Closes an open field without handing its text back (for a screen that goes while it is open).
+  void closeField();
 
  private:
   friend std::shared_ptr<TextBox> make(Options options);

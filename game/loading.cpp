@@ -2,6 +2,7 @@
 
 #include "game/common.hpp"
 #include "game/requests.hpp"
+#include "game/signUp.hpp"
 #include "platform/log.hpp"
 #include "platform/system.hpp"
 #include "platform/timer.hpp"
@@ -39,7 +40,8 @@ std::shared_ptr<pf::Sprite> endlessSprite(pf::Group* parent, const std::string& 
 }  // namespace
 
 Loading::Loading() {
-  signUp = [] { pf::log("signUp: the sign-up form is not available"); };
+  signUpForm = std::make_shared<SignUpForm>(*this);
+  signUp = [this] { signUpForm->doSignUp(); };
 }
 
 void Loading::create(pf::SceneEvent&) {

@@ -12,6 +12,8 @@
 
 namespace game {
 
+class SignUpForm;
+
 class Loading : public pf::Scene {
  public:
   Loading();
@@ -28,6 +30,8 @@ class Loading : public pf::Scene {
   void GetTopServer(const pf::network::Response& response);
   // Shows the sign-up form over the loading screen.
   std::function<void()> signUp;
+  // The sign-up form that signUp shows.
+  std::shared_ptr<SignUpForm> signUpForm;
 
   // Goes to "Home.Home" ("fade", 200 ms) once per visit of this scene.
   void goHome();
