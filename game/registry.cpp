@@ -2,10 +2,29 @@
 
 #include <memory>
 
+#include "game/Stage1/Stage1Intro.hpp"
+#include "game/Stage2/Stage2Intro.hpp"
+#include "game/Stage3/Stage3Intro.hpp"
+#include "game/Stage4/Stage4Intro.hpp"
+#include "game/Stage5/Stage5Intro.hpp"
+#include "game/Stage6/Stage6Intro.hpp"
+#include "game/Stage7/Stage7Intro.hpp"
+#include "game/Stage8/Stage8Intro.hpp"
+#include "game/Stage9/Stage9Intro.hpp"
+#include "game/Stage10/Stage10Intro.hpp"
+#include "game/Stage11/Stage11Intro.hpp"
+#include "game/Stage12/Stage12Intro.hpp"
+#include "game/Stage13/Stage13Intro.hpp"
+#include "game/Stage14/Stage14Intro.hpp"
+#include "game/Stage15/Stage15Intro.hpp"
+#include "game/Stage16/Stage16Intro.hpp"
+#include "game/Stage17/Stage17Intro.hpp"
+#include "game/Stage18/Stage18Intro.hpp"
 #include "game/global.hpp"
 #include "game/global1.hpp"
 #include "game/Stage1/Stage1Home.hpp"
 #include "game/loading.hpp"
+#include "game/stagePlaceholder.hpp"
 #include "platform/scene.hpp"
 
 namespace game {
@@ -14,7 +33,27 @@ void registerScenes() {
   pf::scene::registerScene("loading", [] { return std::make_shared<Loading>(); });
   // Empty until the home scene is built.
   pf::scene::registerScene("Home.Home", [] { return std::make_shared<pf::Scene>(); });
+  pf::scene::registerScene("Stage1.Stage1Intro", [] { return std::make_shared<Stage1::Stage1Intro>(); });
+  pf::scene::registerScene("Stage2.Stage2Intro", [] { return std::make_shared<Stage2::Stage2Intro>(); });
+  pf::scene::registerScene("Stage3.Stage3Intro", [] { return std::make_shared<Stage3::Stage3Intro>(); });
+  pf::scene::registerScene("Stage4.Stage4Intro", [] { return std::make_shared<Stage4::Stage4Intro>(); });
+  pf::scene::registerScene("Stage5.Stage5Intro", [] { return std::make_shared<Stage5::Stage5Intro>(); });
+  pf::scene::registerScene("Stage6.Stage6Intro", [] { return std::make_shared<Stage6::Stage6Intro>(); });
+  pf::scene::registerScene("Stage7.Stage7Intro", [] { return std::make_shared<Stage7::Stage7Intro>(); });
+  pf::scene::registerScene("Stage8.Stage8Intro", [] { return std::make_shared<Stage8::Stage8Intro>(); });
+  pf::scene::registerScene("Stage9.Stage9Intro", [] { return std::make_shared<Stage9::Stage9Intro>(); });
+  pf::scene::registerScene("Stage10.Stage10Intro", [] { return std::make_shared<Stage10::Stage10Intro>(); });
+  pf::scene::registerScene("Stage11.Stage11Intro", [] { return std::make_shared<Stage11::Stage11Intro>(); });
+  pf::scene::registerScene("Stage12.Stage12Intro", [] { return std::make_shared<Stage12::Stage12Intro>(); });
+  pf::scene::registerScene("Stage13.Stage13Intro", [] { return std::make_shared<Stage13::Stage13Intro>(); });
+  pf::scene::registerScene("Stage14.Stage14Intro", [] { return std::make_shared<Stage14::Stage14Intro>(); });
+  pf::scene::registerScene("Stage15.Stage15Intro", [] { return std::make_shared<Stage15::Stage15Intro>(); });
+  pf::scene::registerScene("Stage16.Stage16Intro", [] { return std::make_shared<Stage16::Stage16Intro>(); });
+  pf::scene::registerScene("Stage17.Stage17Intro", [] { return std::make_shared<Stage17::Stage17Intro>(); });
+  pf::scene::registerScene("Stage18.Stage18Intro", [] { return std::make_shared<Stage18::Stage18Intro>(); });
   pf::scene::registerScene("Stage1.Stage1Home", [] { return std::make_shared<Stage1::Stage1Home>(); });
+  // Play scenes not built yet; keep this after every stage's own line.
+  stagePlaceholder::registerPlaceholders();
 }
 
 void resetGlobal() {
