@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/Home/Home.hpp"
 #include "game/Stage1/Stage1Intro.hpp"
 #include "game/Stage2/Stage2Intro.hpp"
 #include "game/Stage3/Stage3Intro.hpp"
@@ -31,8 +32,7 @@ namespace game {
 
 void registerScenes() {
   pf::scene::registerScene("loading", [] { return std::make_shared<Loading>(); });
-  // Empty until the home scene is built.
-  pf::scene::registerScene("Home.Home", [] { return std::make_shared<pf::Scene>(); });
+  pf::scene::registerScene("Home.Home", [] { return std::make_shared<Home::Home>(); });
   pf::scene::registerScene("Stage1.Stage1Intro", [] { return std::make_shared<Stage1::Stage1Intro>(); });
   pf::scene::registerScene("Stage2.Stage2Intro", [] { return std::make_shared<Stage2::Stage2Intro>(); });
   pf::scene::registerScene("Stage3.Stage3Intro", [] { return std::make_shared<Stage3::Stage3Intro>(); });

@@ -186,8 +186,9 @@ TEST_F(StartupTest, NewDeviceWithASavedRecordRestoresIt) {
   ASSERT_EQ(restore.size(), 1u);
   EXPECT_TRUE(restore[0].signatureOk);
   EXPECT_EQ(restore[0].text, std::string(kDevice) + "|1|0|0|2|4|1500|3|0|0|4|0|0|5|0|7.25");
-  // The scene did not wait for the restore's answer: GetTopServer went out in the same completion.
-  ASSERT_EQ(sent.size(), 3u);
+  // The scene did not wait for the restore's answer: GetTopServer went out in the same completion;
+  // the home scene's device report to the maker's service comes after.
+  ASSERT_EQ(sent.size(), 4u);
   EXPECT_EQ(sent[2].method, "GetTopServer");
 }
 
@@ -395,7 +396,9 @@ TEST_F(StartupTest, CompletionAfterTheSceneIsDroppedDoesNothing) {
   ASSERT_FALSE(pf::scene::get("loading")->view);  // a new object, never created
   pf::headless::step(40);
   EXPECT_TRUE(G.results.empty());
-  EXPECT_EQ(sent.size(), 1u);
+  // Only the home scene's device report to the maker's service went out since.
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1].method, "");
 }
 
 }  // namespace
