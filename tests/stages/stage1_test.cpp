@@ -9,6 +9,7 @@
 #include "platform/random.hpp"
 #include "platform/system.hpp"
 #include "stages/play_support.hpp"
+#include "stages/stage1_bot.hpp"
 
 using namespace playtest;
 using game::Stage1::Stage1Home;
@@ -272,85 +273,12 @@ TEST_F(Stage1Test, ReplayFromAnywhereRestartsTheLeadIn) {
   EXPECT_EQ(s->count, 19984);
 }
 
-// --- the bot ---------------------------------------------------------------------------------------
-
-namespace {
-
-// Plays one game to `target` points reading only the display tree: the alarm clock sprite and its
-// column, the hammers, the points digit row. Ticks are frames since the scene was made (one game tick
-// per frame); it times its last needed hit so that no later time-out leaves it one point short.
-struct Bot {
-  int64_t f0;
-  int target;
-
-  static int readPoints() {
-    std::vector<std::pair<float, int>> digits;
-    for (int d = 0; d <= 9; ++d)
-      for (auto& o : hl::visibleByFile("Images/gui/" + std::to_string(d) + ".png"))
-        digits.push_back({hl::info(*o).position.x, d});
-    std::sort(digits.begin(), digits.end());
-    int v = 0;
-    for (auto& [x, d] : digits) v = v * 10 + d;
-    return v;
-  }
-  static std::string hammerUnder(const pf::DisplayObject& watch) {
-    std::string best;
-    float dist = 1e9f;
-    for (const char* id : {"red", "yellow", "green"}) {
-      auto h = hl::findByName(std::string(id) + "Hammer");
-      float d = std::fabs(hl::info(*h).position.x - hl::info(watch).position.x);
-      if (d < dist) dist = d, best = id;
-    }
-    return best;
-  }
-  // After a hit delivered on frame offset t (before tick t), the next alarm clock stands from tick t+6;
-  // with no more hits each time-out comes 33 ticks after a placement and is won back 7 ticks later
-  // (placement 6 ticks after the time-out, a hit on the next frame), so they fall every 46 ticks.
-  static bool safe(int hitAt) {
-    for (int timeOut = hitAt + 6 + 33; timeOut <= 680; timeOut += 46)
-      if (timeOut >= 675) return false;
-    return true;
-  }
-
-  void play(PopupDoubles& popups) {
-    std::shared_ptr<pf::DisplayObject> seen;
-    int64_t hitFrame = -1;
-    std::string hammer;
-    while (popups.wins.empty() && hl::frame() - f0 < 800) {
-      auto w = hl::findByName("watch");
-      if (w && w->visibleInEffect() && w != seen) {
-        seen = w;
-        int placed = static_cast<int>(hl::frame() - f0);
-        int points = readPoints();
-        hitFrame = -1;
-        if (points < target) {
-          int d = 1;
-          if (points == target - 1)
-            while (d < 29 && !safe(placed + d)) ++d;
-          hitFrame = hl::frame() + d;
-          hammer = hammerUnder(*w);
-        }
-      }
-      if (hitFrame == hl::frame() + 1) {
-        auto p = hl::centreOf(hl::findByName(hammer + "Hammer"));
-        hl::touch(9, "began", p.x, p.y);
-        hl::step(1);
-        hl::touch(9, "ended", p.x, p.y);
-        continue;
-      }
-      hl::step(1);
-    }
-  }
-};
-
-}  // namespace
-
 class Stage1Bot : public Stage1Test, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(Stage1Bot, PlaysToTheStarCount) {
   auto [target, stars] = GetParam();
   auto s = start();
-  Bot{f0, target}.play(popups);
+  stage1bot::Bot{f0, target}.play([&] { return !popups.wins.empty(); });
   ASSERT_EQ(popups.wins.size(), 1u);
   EXPECT_EQ(popups.wins[0].value, target);
   EXPECT_EQ(popups.wins[0].stars, stars);
