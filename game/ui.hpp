@@ -53,6 +53,8 @@ struct ButtonOptions {
   std::optional<float> overScale{};
   std::optional<float> x{}, y{};
   TouchCallback onPress{};
+  // Called when a held touch has moved more than 10 units; the receiver takes the touch over
+  // (a scroll view's takeFocus). From then on the button no longer counts the touch as its press.
   TouchCallback onMove{};
   TouchCallback onRelease{};
   EventCallback onEvent{};  // when given, onPress and onRelease are not called
