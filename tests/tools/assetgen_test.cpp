@@ -306,3 +306,24 @@ TEST_F(AssetgenProgram, RunsAreDeterministicAndSkipFilesNewerThanTheirRecipe) {
     Run remake = run(recipes(), dir_.file("one"));
     EXPECT_NE(remake.output.find("4 made, 0 up to date"), std::string::npos) << remake.output;
 }
+
+TEST_F(AssetgenProgram, AnEntryMovedToAnOlderRecipeFileWithNewSizesIsMadeAgain) {
+    const char* oldEntry = R"({"out": "gui/fb.png", "kind": "piece", "shape": "rect", "color": "#3366cc", "w": 60, "h": 60})";
+    const char* newEntry = R"({"out": "gui/fb.png", "kind": "piece", "shape": "rect", "color": "#3366cc", "w": 70, "h": 70})";
+    // The receiving file is older than the picture made from the first one.
+    writeText(recipes() + "/form.json", std::string(R"({"assets": [)") + newEntry + "]}");
+    writeText(recipes() + "/popup.json", std::string(R"({"assets": [)") + oldEntry + "]}");
+    fs::rename(recipes() + "/form.json", dir_.file("form.json.keep"));
+    Run first = run(recipes(), dir_.file("out"));
+    ASSERT_EQ(first.status, 0) << first.output;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    fs::remove(recipes() + "/popup.json");
+    fs::rename(dir_.file("form.json.keep"), recipes() + "/form.json");
+    Run moved = run(recipes(), dir_.file("out"));
+    ASSERT_EQ(moved.status, 0) << moved.output;
+    EXPECT_NE(moved.output.find("1 made, 0 up to date"), std::string::npos) << moved.output;
+    SDL_Surface* s = IMG_Load(dir_.file("out/gui/fb.png").c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 70);
+    SDL_FreeSurface(s);
+}

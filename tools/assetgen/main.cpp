@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <set>
 #include <mutex>
 #include <thread>
 
@@ -50,9 +52,34 @@ fs::file_time_type mtime(const fs::path& p) {
     return ec ? fs::file_time_type::min() : t;
 }
 
-bool upToDate(const Recipe& r, const fs::path& target, fs::file_time_type program) {
+// What each file was last made from, kept beside the output, so an entry that changes or moves to
+// another recipe file is made again even when no file time says so.
+using Manifest = std::map<std::string, std::string>;
+const char* const kManifest = ".assetgen-manifest.json";
+
+Manifest readManifest(const fs::path& out) {
+    Manifest m;
+    std::ifstream in(out / kManifest);
+    if (!in) return m;
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    if (!j.is_object()) return m;
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.value().is_string()) m[it.key()] = it.value().get<std::string>();
+    return m;
+}
+
+void writeManifest(const fs::path& out, const Manifest& m) {
+    nlohmann::json j = nlohmann::json::object();
+    for (const auto& [k, v] : m) j[k] = v;
+    std::string text = j.dump(1);
+    writeFileAtomic(out / kManifest, std::vector<unsigned char>(text.begin(), text.end()));
+}
+
+bool upToDate(const Recipe& r, const fs::path& target, fs::file_time_type program, const Manifest& made) {
     std::error_code ec;
     if (!fs::is_regular_file(target, ec)) return false;
+    auto was = made.find(r.out);
+    if (was == made.end() || was->second != r.spec) return false;
     auto t = mtime(target);
     auto newest = std::max(program, mtime(r.recipePath));
     if (r.kind == Kind::Copy) newest = std::max(newest, mtime(r.from));
@@ -107,9 +134,10 @@ int main(int argc, char** argv) {
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
     auto program = ec ? fs::file_time_type::max() : mtime(self);
 
+    Manifest made = readManifest(out);
     std::vector<const Recipe*> todo;
     for (const auto& r : table.recipes) {
-        if (force || !upToDate(r, out / r.out, program)) todo.push_back(&r);
+        if (force || !upToDate(r, out / r.out, program, made)) todo.push_back(&r);
     }
     std::atomic<size_t> next{0};
     std::mutex reportMutex;
@@ -130,6 +158,16 @@ int main(int argc, char** argv) {
     for (auto& t : pool) t.join();
     std::sort(failures.begin(), failures.end(), [](const Problem& a, const Problem& b) { return a.str() < b.str(); });
     for (const auto& p : failures) std::fprintf(stderr, "assetgen: error: %s\n", p.str().c_str());
+    {
+        std::set<std::string> failed;
+        for (const auto& p : failures) failed.insert(p.file + "\n" + p.entry);
+        Manifest now;
+        for (const auto& r : table.recipes)
+            if (!failed.count(r.file + "\n" + r.entry)) now[r.out] = r.spec;
+        std::error_code mk;
+        fs::create_directories(out, mk);
+        writeManifest(out, now);
+    }
 
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     size_t problems = table.problems.size() + failures.size();

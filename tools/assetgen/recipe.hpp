@@ -42,6 +42,7 @@ struct Recipe {
     std::string entry;                 // "entry 3 \"Images/gui/0.png\"", for reports
     Kind kind = Kind::Text;
     std::string out;  // relative path under the output folder
+    std::string spec; // the entry as read (ranges expanded): a changed or moved entry is made again
 
     // Pictures: size in content units and the PNG's pixel size (rounded up).
     double w = 0, h = 0;
@@ -412,6 +413,7 @@ inline void readRecipeText(const std::string& text, const std::filesystem::path&
             r.recipePath = path;
             r.file = name;
             r.entry = entryId;
+            r.spec = j.dump();
             f.has("note");
             std::string kind = f.str("kind");
             auto k = kinds.find(kind);
