@@ -1,12 +1,14 @@
 // The main road, headless against the local game service over loopback: first start, sign-up by name,
-// home, stage 1 played to two stars, the win popup recording, uploading and ranking the result, and
+// home, stage 1's card, stage 1 played to two stars, the win popup recording, uploading and ranking the result, and
 // back home.
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "game/Stage1/Stage1Home.hpp"
 #include "game/kTextInput.hpp"
 #include "game/signUp.hpp"
+#include "platform/screenshot.hpp"
 #include "platform/textfield.hpp"
 #include "stages/stage1_bot.hpp"
 #include "support/startup.hpp"
@@ -58,7 +60,19 @@ class Stage1Road : public startup::StartupTest {
         if (p == g.get()) return o;
     return nullptr;
   }
+  // A screenshot of the frame, kept in MIRALUNE_TEST_OUTPUT when that is set.
+  bool shot(const std::string& name) {
+    std::string path = shots.file(name + ".png");
+    if (!pf::screenshot(path) || !std::filesystem::exists(path)) return false;
+    if (const char* keep = std::getenv("MIRALUNE_TEST_OUTPUT")) {
+      std::filesystem::create_directories(keep);
+      std::filesystem::copy_file(path, std::string(keep) + "/" + name + ".png",
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    return true;
+  }
   gs::LocalService service;
+  testsupport::TempDir shots;
 };
 
 }  // namespace
@@ -83,15 +97,33 @@ TEST_F(Stage1Road, StartSignUpPlayStageOneWinAndGoHome) {
   EXPECT_EQ(G.results.LstState[1].UnLock, 1);
   EXPECT_EQ(G.results.LstState[4].UnLock, 0);
 
-  // To stage 1's play scene.
-  pf::scene::gotoScene("Stage1.Stage1Home", "fade", 200);
+  EXPECT_TRUE(hl::findByName("stage2"));  // open from the start
+  EXPECT_TRUE(hl::findByName("lock5"));
+
+  // Home: stage 1's button to its card; the card's play button to the play scene.
+  hl::step(20);
+  auto stage1 = hl::findByName("stage1");
+  ASSERT_TRUE(stage1);
+  hl::tapObject(stage1);
+  ASSERT_TRUE(runReal([&] { return at("Stage1.Stage1Intro"); }));
+  hl::step(20);
+  auto play = hl::findByName("btnPlay");
+  ASSERT_TRUE(play);
+  hl::tapObject(play);
   ASSERT_TRUE(runReal([&] { return at("Stage1.Stage1Home"); }));
+  EXPECT_FALSE(pf::scene::get("Stage1.Stage1Intro")->view);  // the play scene purged the card
   auto stage = std::dynamic_pointer_cast<game::Stage1::Stage1Home>(pf::scene::get("Stage1.Stage1Home"));
   ASSERT_TRUE(stage);
 
   // Played to 30 points: two stars.
   int64_t f0 = hl::frame() - (game::Stage1::Stage1Home::kStartCount - stage->count) / 31;
-  stage1bot::Bot{f0, 30}.play([] { return hl::findByName("popupWin") != nullptr; });
+  bool midShot = false;
+  stage1bot::Bot bot{f0, 30};
+  bot.onTick = [&](int tick) {
+    if (tick == 300) midShot = shot("road_stage1_midgame");
+  };
+  bot.play([] { return hl::findByName("popupWin") != nullptr; });
+  EXPECT_TRUE(midShot);
   ASSERT_TRUE(hl::findByName("popupWin"));
   EXPECT_EQ(stage->points, 30);
 
@@ -122,10 +154,13 @@ TEST_F(Stage1Road, StartSignUpPlayStageOneWinAndGoHome) {
 
   // Home, once the buttons answer ((2 + 1) × 700 ms after the popup opened).
   hl::step(70);
+  EXPECT_TRUE(shot("road_stage1_win_popup"));
   auto home = inside("popupWin", "btnHome");
   ASSERT_TRUE(home);
   hl::tapObject(home);
   ASSERT_TRUE(runReal([&] { return at("Home.Home"); }));
+  EXPECT_FALSE(stage->view);  // purged by the home scene
+  EXPECT_TRUE(hl::findByName("lock5"));
   hl::step(100);
   EXPECT_EQ(pf::timer::count(stage->owner()), 0);  // nothing of the stage runs after it is left
   EXPECT_EQ(pf::transition::count(stage->owner()), 0);

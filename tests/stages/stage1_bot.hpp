@@ -20,6 +20,7 @@ namespace hl = pf::headless;
 struct Bot {
   int64_t f0;
   int target;
+  std::function<void(int tick)> onTick = nullptr;  // before each frame the bot runs
 
   static int readPoints() {
     std::vector<std::pair<float, int>> digits;
@@ -56,6 +57,7 @@ struct Bot {
     int64_t hitFrame = -1;
     std::string hammer;
     while (!done() && hl::frame() - f0 < 800) {
+      if (onTick) onTick(static_cast<int>(hl::frame() - f0));
       auto w = hl::findByName("watch");
       if (w && w->visibleInEffect() && w != seen) {
         seen = w;
