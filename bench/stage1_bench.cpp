@@ -1,5 +1,6 @@
 // A whole game of stage 1 simulated headless, from the scene's creation to its win popup, with a player
 // that hits every alarm clock on the frame after it shows. Reported as simulated seconds per second.
+// The win popup is an empty group here: the real one records and uploads, which is not the stage's cost.
 #include <benchmark/benchmark.h>
 
 #include "game/Stage1/Stage1Home.hpp"
