@@ -26,7 +26,7 @@ void fadeTo(const std::string& name) {
 
 }  // namespace
 
-TEST_F(CardTest, HomeToEveryCardAndBack) {
+TEST_F(CardTest, EveryCardLeadsHomeAndToItsPlayScene) {
   fadeTo("Home.Home");
   for (int n = 1; n <= kStageCount; ++n) {
     SCOPED_TRACE("stage " + std::to_string(n));
