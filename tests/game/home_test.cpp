@@ -10,6 +10,7 @@
 #include "game/Home/Home.hpp"
 #include "game/Home/popupSetting.hpp"
 #include "game/common.hpp"
+#include "game/popup/popupWin.hpp"
 #include "game/global1.hpp"
 #include "home_support.hpp"
 #include "platform/files.hpp"
@@ -186,6 +187,22 @@ TEST_F(HubTest, UnlockOneLevelOpensTheStageInTheRecordTheFileAndTheHub) {
   hl::step(30);
   EXPECT_EQ(pf::scene::getCurrentSceneName(), intro);
   EXPECT_EQ(G.curStage, 5);
+}
+
+TEST_F(HubTest, AWonStageOpensTheNextOneForGoodThroughTheWinPopup) {
+  common::save("dataSave", G.results.toJson());  // as start-up leaves it
+  enterHub();
+  pf::display::stage().insert(popupWin::make(4, 9000, 2, {1, 2, 3, 4, 5}, [] {}));
+  hl::step(120);
+  // The win popup's own write of the better result starts from "dataSave": the opening is in it.
+  auto saved = common::load("dataSave");
+  ASSERT_TRUE(saved);
+  auto record = PlayerRecord::fromJson(*saved);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->LstState[3].Point, 9000);
+  EXPECT_EQ(record->LstState[4].UnLock, 1);
+  EXPECT_EQ(G.results.LstState[4].UnLock, 1);
+  EXPECT_TRUE(hl::findByName("stage5"));
 }
 
 TEST_F(HubTest, UnlockWhileTheHubIsPurgedStillOpensTheStage) {
