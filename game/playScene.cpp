@@ -6,6 +6,7 @@
 #include "platform/log.hpp"
 #include "platform/runtime.hpp"
 #include "game/global1.hpp"
+#include "game/popup/popupCommon.hpp"
 #include "game/popup/popupFail.hpp"
 #include "game/popup/popupPause.hpp"
 #include "game/popup/popupWin.hpp"
@@ -367,20 +368,12 @@ void PlayScene::onPauseButtonPress() {
     return;
   }
   auto popup = make([this] { resumeFunction(); }, [this] { onReplayButtonTap(); });
-  auto wrap = pf::display::newGroup(&popupLayer());
-  wrap->name = "pauseDrop";
-  wrap->y = -300;
-  if (popup) wrap->insert(popup);
-  pauseWrap_ = wrap;
   int serial = ++pauseSerial_;
-  pf::TweenParams p;
-  p.time = 400;
-  p.ease = pf::easing::outElastic;
-  p.y = 0;
-  p.onStart = [this, serial](const std::shared_ptr<pf::DisplayObject>&) {
+  auto wrap = popup::dropIn(&popupLayer(), popup, popup::kPauseDropMs, [this, serial] {
     if (paused_ && serial == pauseSerial_ && !pauseAtPress) pauseFunction();
-  };
-  pf::transition::to(placeOwner_, wrap, std::move(p));
+  }, placeOwner_);
+  wrap->name = "pauseDrop";
+  pauseWrap_ = wrap;
 }
 
 void PlayScene::pauseStage() {
@@ -486,16 +479,11 @@ void PlayScene::endGame(std::function<void()> openPopup) {
 void PlayScene::placeResult(const std::shared_ptr<pf::Group>& g, std::optional<float> fromY) {
   if (!g || !view) return;
   popupLayer().insert(g);
-  pf::TweenParams p;
-  p.time = 200;
-  p.ease = pf::easing::outElastic;
-  p.x = 0;
-  p.y = 0;
-  if (fromY) {
-    float y0 = *fromY;
-    p.onStart = [y0](const std::shared_ptr<pf::DisplayObject>& o) { o->y = y0; };
-  }
-  pf::transition::to(placeOwner_, g, std::move(p));
+  std::function<void()> onStart;
+  if (fromY) onStart = [weak = std::weak_ptr<pf::Group>(g), y0 = *fromY] {
+    if (auto o = weak.lock()) o->y = y0;
+  };
+  popup::showInPlace(g, std::move(onStart), placeOwner_);
 }
 
 void PlayScene::finishWin(int value, int stars, const playScene::StarBounds& labels) {

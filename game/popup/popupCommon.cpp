@@ -57,18 +57,19 @@ namespace {
 pf::Owner openerOwner() { return pf::Runtime::current().newOwner("popup.opener"); }
 }  // namespace
 
-pf::TransitionHandle showInPlace(const std::shared_ptr<pf::DisplayObject>& group, std::function<void()> onStart) {
+pf::TransitionHandle showInPlace(const std::shared_ptr<pf::DisplayObject>& group, std::function<void()> onStart,
+                                 pf::Owner owner) {
   pf::TweenParams p;
   p.time = kShowInPlaceMs;
   p.ease = pf::easing::outElastic;
   p.x = 0;
   p.y = 0;
   if (onStart) p.onStart = [f = std::move(onStart)](const std::shared_ptr<pf::DisplayObject>&) { f(); };
-  return pf::transition::to(openerOwner(), group, std::move(p));
+  return pf::transition::to(owner ? owner : openerOwner(), group, std::move(p));
 }
 
 std::shared_ptr<pf::Group> dropIn(pf::Group* parent, const std::shared_ptr<pf::DisplayObject>& group, double timeMs,
-                                  std::function<void()> onStart) {
+                                  std::function<void()> onStart, pf::Owner owner) {
   auto wrapper = pf::display::newGroup(parent);
   wrapper->name = "popupWrapper";
   wrapper->y = kDropFromY;
@@ -79,7 +80,7 @@ std::shared_ptr<pf::Group> dropIn(pf::Group* parent, const std::shared_ptr<pf::D
   p.x = 0;
   p.y = 0;
   if (onStart) p.onStart = [f = std::move(onStart)](const std::shared_ptr<pf::DisplayObject>&) { f(); };
-  pf::transition::to(openerOwner(), wrapper, std::move(p));
+  pf::transition::to(owner ? owner : openerOwner(), wrapper, std::move(p));
   return wrapper;
 }
 

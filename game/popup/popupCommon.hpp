@@ -27,16 +27,16 @@ std::shared_ptr<ui::Button> imageButton(pf::Group* parent, const ButtonEntry& e,
 pf::TransitionHandle slideOut(pf::Owner popupOwner, const std::shared_ptr<pf::DisplayObject>& group,
                               std::function<void()> onComplete);
 
-// Opener's side. The transitions carry an owner of their own, so a stage that pauses or cancels what
-// it owns never holds a popup half way in.
+// Opener's side. The transitions carry an owner other than the stage's (a fresh one unless the opener
+// gives its own), so a stage that pauses or cancels what it owns never holds a popup half way in.
 // Win and fail popups: the group to (0, 0) over 200 ms, elastic ease-out; onStart at the tween's start.
 pf::TransitionHandle showInPlace(const std::shared_ptr<pf::DisplayObject>& group,
-                                 std::function<void()> onStart = nullptr);
+                                 std::function<void()> onStart = nullptr, pf::Owner owner = {});
 // Pause popup (400 ms) and the hub's popups (200 ms): a new wrapper group in parent at y -300 holding the
 // popup's group, moved to (0, 0) with the elastic ease-out; onStart runs when the move starts. The
 // wrapper stays behind, empty, when the popup removes its own group.
 std::shared_ptr<pf::Group> dropIn(pf::Group* parent, const std::shared_ptr<pf::DisplayObject>& group, double timeMs,
-                                  std::function<void()> onStart = nullptr);
+                                  std::function<void()> onStart = nullptr, pf::Owner owner = {});
 
 inline constexpr double kShowInPlaceMs = 200;
 inline constexpr double kPauseDropMs = 400;
