@@ -2,15 +2,9 @@
 // start, sign up by name, home, page to the third page and back, open the settings and switch the
 // music off; screenshots of the three pages and of the settings popup. MIRALUNE_TEST_OUTPUT keeps
 // the pictures.
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
-#include <set>
 #include <thread>
 
 #include "game/Home/Home.hpp"
@@ -18,8 +12,8 @@
 #include "game/kTextInput.hpp"
 #include "game/signUp.hpp"
 #include "platform/audio.hpp"
-#include "platform/screenshot.hpp"
 #include "platform/textfield.hpp"
+#include "support/screenshots.hpp"
 #include "support/startup.hpp"
 #include "tools/gameservice/LocalService.hpp"
 
@@ -59,27 +53,7 @@ class HomeRoad : public startup::StartupTest {
 
   // Renders the frame, keeps it when asked, and checks it is a full picture with content.
   void shoot(const std::string& name) {
-    testsupport::TempDir dir;
-    std::string path = dir.file(name + ".png");
-    ASSERT_TRUE(pf::screenshot(path));
-    if (const char* keep = std::getenv("MIRALUNE_TEST_OUTPUT")) {
-      std::filesystem::create_directories(keep);
-      std::filesystem::copy_file(path, std::string(keep) + "/" + name + ".png",
-                                 std::filesystem::copy_options::overwrite_existing);
-    }
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    ASSERT_NE(loaded, nullptr);
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->w, rt->options().pixelWidth);
-    EXPECT_EQ(s->h, rt->options().pixelHeight);
-    std::set<uint32_t> colours;
-    for (int y = 0; y < s->h; y += 4)
-      for (int x = 0; x < s->w; x += 4)
-        colours.insert(*reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4));
-    EXPECT_GT(colours.size(), 50u);
-    SDL_FreeSurface(s);
+    testsupport::checkScreenshot(name, rt->options().pixelWidth, rt->options().pixelHeight);
   }
 
   // A drag across an empty part of the stage pages.

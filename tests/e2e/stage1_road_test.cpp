@@ -2,15 +2,14 @@
 // home, stage 1's card, stage 1 played to two stars, the win popup recording, uploading and ranking the result, and
 // back home.
 #include <chrono>
-#include <filesystem>
 #include <thread>
 
 #include "game/Stage1/Stage1Home.hpp"
 #include "game/kTextInput.hpp"
 #include "game/signUp.hpp"
-#include "platform/screenshot.hpp"
 #include "platform/textfield.hpp"
 #include "stages/stage1_bot.hpp"
+#include "support/screenshots.hpp"
 #include "support/startup.hpp"
 #include "tools/gameservice/LocalService.hpp"
 
@@ -61,16 +60,7 @@ class Stage1Road : public startup::StartupTest {
     return nullptr;
   }
   // A screenshot of the frame, kept in MIRALUNE_TEST_OUTPUT when that is set.
-  bool shot(const std::string& name) {
-    std::string path = shots.file(name + ".png");
-    if (!pf::screenshot(path) || !std::filesystem::exists(path)) return false;
-    if (const char* keep = std::getenv("MIRALUNE_TEST_OUTPUT")) {
-      std::filesystem::create_directories(keep);
-      std::filesystem::copy_file(path, std::string(keep) + "/" + name + ".png",
-                                 std::filesystem::copy_options::overwrite_existing);
-    }
-    return true;
-  }
+  bool shot(const std::string& name) { return testsupport::takeScreenshot(shots, name).has_value(); }
   gs::LocalService service;
   testsupport::TempDir shots;
 };

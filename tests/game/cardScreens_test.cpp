@@ -1,14 +1,7 @@
 // Screenshots of three stage cards, rendered headless by the software renderer. MIRALUNE_TEST_OUTPUT
 // keeps the pictures.
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <set>
-
-#include "platform/screenshot.hpp"
 #include "support/card_fixture.hpp"
+#include "support/screenshots.hpp"
 
 using namespace game;
 namespace hl = pf::headless;
@@ -17,29 +10,10 @@ namespace {
 
 class CardScreens : public CardTest {
  protected:
-  // Renders the frame, keeps it when asked, and checks it is a full picture with content.
+  // Renders the frame, keeps it when asked, and checks it is a full picture with content: pictures,
+  // digits and the strip, not an empty screen.
   void shoot(const std::string& name) {
-    testsupport::TempDir dir;
-    std::string path = dir.file(name + ".png");
-    ASSERT_TRUE(pf::screenshot(path));
-    if (const char* keep = std::getenv("MIRALUNE_TEST_OUTPUT")) {
-      std::filesystem::create_directories(keep);
-      std::filesystem::copy_file(path, std::string(keep) + "/" + name + ".png",
-                                 std::filesystem::copy_options::overwrite_existing);
-    }
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    ASSERT_NE(loaded, nullptr);
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->w, rt->options().pixelWidth);
-    EXPECT_EQ(s->h, rt->options().pixelHeight);
-    std::set<uint32_t> colours;
-    for (int y = 0; y < s->h; y += 4)
-      for (int x = 0; x < s->w; x += 4)
-        colours.insert(*reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4));
-    EXPECT_GT(colours.size(), 50u);  // pictures, digits and the strip, not an empty screen
-    SDL_FreeSurface(s);
+    testsupport::checkScreenshot(name, rt->options().pixelWidth, rt->options().pixelHeight);
   }
 };
 

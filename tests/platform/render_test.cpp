@@ -2,7 +2,6 @@
 #include <SDL_image.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,14 +15,13 @@
 #include "platform/settings.hpp"
 #include "support/headless_fixture.hpp"
 #include "support/scoped_env.hpp"
+#include "support/screenshots.hpp"
 
 using namespace pf;
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
+using testsupport::Rgb;
 
 // Reloads the settings once the environment is back, so later tests see the real folder again.
 struct SettingsReload {
@@ -63,29 +61,17 @@ class RenderTest : public HeadlessTest {
     SDL_FreeSurface(s);
   }
 
-  // Renders and loads the screenshot; pixel() reads it at content coordinates.
+  // Renders and loads the screenshot, kept under the test's name; pixel() reads it at content coordinates.
   void shoot() {
-    std::string path = dir.file("shot.png");
-    ASSERT_TRUE(screenshot(path));
-    if (const char* keep = std::getenv("MIRALUNE_TEST_OUTPUT")) {
-      std::filesystem::create_directories(keep);
-      std::filesystem::copy_file(path, std::string(keep) + "/" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png",
-                                 std::filesystem::copy_options::overwrite_existing);
-    }
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    ASSERT_NE(loaded, nullptr);
-    shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(shot, nullptr);
+    shot = testsupport::shootPicture(dir, ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ASSERT_TRUE(shot);
   }
   Rgb pixel(float cx, float cy) const {
     float s = 360.0f / 320.0f;
     int px = static_cast<int>(cx * s), py = static_cast<int>(cy * s + (640 - 569 * s) / 2);
-    px = std::clamp(px, 0, shot->w - 1);
-    py = std::clamp(py, 0, shot->h - 1);
-    auto* p = static_cast<Uint8*>(shot->pixels) + py * shot->pitch + px * 4;
-    return {p[0], p[1], p[2]};
+    px = std::clamp(px, 0, shot.width() - 1);
+    py = std::clamp(py, 0, shot.height() - 1);
+    return shot.at(px, py);
   }
   // Pixels of the box (content units) brighter than the given level in every channel.
   int brightPixels(float x0, float y0, float x1, float y1, int level = 200) const {
@@ -97,15 +83,10 @@ class RenderTest : public HeadlessTest {
       }
     return n;
   }
-  void TearDown() override {
-    if (shot) SDL_FreeSurface(shot);
-    HeadlessTest::TearDown();
-  }
-
   testsupport::TempDir dir;
   SettingsReload reloadAfter;
   testsupport::ScopedEnv assets{"MIRALUNE_ASSETS", dir.path()};
-  SDL_Surface* shot = nullptr;
+  testsupport::Picture shot;
 };
 
 ::testing::AssertionResult near(Rgb got, Rgb want, int tol = 12) {

@@ -7,14 +7,10 @@
 #include "platform/audio.hpp"
 #include "platform/headless.hpp"
 #include "platform/network.hpp"
-#include "platform/screenshot.hpp"
 #include "platform/timer.hpp"
 #include "stages/play_support.hpp"
 #include "support/scoped_env.hpp"
-
-#include <SDL_image.h>
-
-#include <filesystem>
+#include "support/screenshots.hpp"
 
 using game::Stage1::Stage1Home;
 namespace hl = pf::headless;
@@ -127,29 +123,13 @@ TEST_F(Stage1Popups, ThePausePopupDropsInPausesResumesAndLeavesHome) {
 }
 
 namespace {
-// The shot as RGBA pixels; kept in MIRALUNE_TEST_OUTPUT when that is set.
-SDL_Surface* shoot(const testsupport::TempDir& dir, const std::string& name) {
-  std::string path = dir.file(name + ".png");
-  if (!pf::screenshot(path)) return nullptr;
-  if (const char* keep = std::getenv("MIRALUNE_TEST_OUTPUT")) {
-    std::filesystem::create_directories(keep);
-    std::filesystem::copy_file(path, std::string(keep) + "/" + name + ".png",
-                               std::filesystem::copy_options::overwrite_existing);
-  }
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  return rgba;
-}
 // Pixels that differ between two shots of one size, in the box of pixel rows y0..y1.
-int differing(SDL_Surface* a, SDL_Surface* b, int y0, int y1) {
+int differing(const testsupport::Picture& a, const testsupport::Picture& b, int y0, int y1) {
   int n = 0;
   for (int y = y0; y < y1; ++y)
-    for (int x = 0; x < a->w; ++x) {
-      auto* pa = static_cast<Uint8*>(a->pixels) + y * a->pitch + x * 4;
-      auto* pb = static_cast<Uint8*>(b->pixels) + y * b->pitch + x * 4;
-      n += pa[0] != pb[0] || pa[1] != pb[1] || pa[2] != pb[2];
+    for (int x = 0; x < a.width(); ++x) {
+      testsupport::Rgb pa = a.at(x, y), pb = b.at(x, y);
+      n += pa.r != pb.r || pa.g != pb.g || pa.b != pb.b;
     }
   return n;
 }
@@ -163,16 +143,14 @@ TEST_F(Stage1Popups, ScreenshotsOfThePlaySceneMidGameAndOfTheWinPopup) {
   hl::step(1);
   hl::touch(1, "ended", p.x, p.y);
   hl::step(8);
-  SDL_Surface* mid = shoot(shots, "stage1_midgame");
-  ASSERT_NE(mid, nullptr);
-  EXPECT_EQ(mid->w, 360);
-  EXPECT_EQ(mid->h, 640);
+  auto mid = testsupport::shootPicture(shots, "stage1_midgame");
+  ASSERT_TRUE(mid);
+  EXPECT_EQ(mid.width(), 360);
+  EXPECT_EQ(mid.height(), 640);
   playTo(28);
   hl::step(3 * 21 + 10);
-  SDL_Surface* win = shoot(shots, "stage1_win_popup");
-  ASSERT_NE(win, nullptr);
+  auto win = testsupport::shootPicture(shots, "stage1_win_popup");
+  ASSERT_TRUE(win);
   // The popup stands over the middle of the screen.
   EXPECT_GT(differing(mid, win, 200, 440), 360 * 240 / 4);
-  SDL_FreeSurface(mid);
-  SDL_FreeSurface(win);
 }
