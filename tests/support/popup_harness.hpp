@@ -22,7 +22,6 @@
 #include "game/popup/popupWin.hpp"
 #include "game/registry.hpp"
 #include "platform/audio.hpp"
-#include "platform/crypto.hpp"
 #include "platform/headless.hpp"
 #include "platform/network.hpp"
 #include "platform/scene.hpp"
@@ -31,6 +30,7 @@
 #include "platform/transition.hpp"
 #include "support/headless_fixture.hpp"
 #include "support/scoped_env.hpp"
+#include "support/service_address.hpp"
 
 namespace popuptest {
 
@@ -56,23 +56,9 @@ inline std::vector<std::string> splitBar(const std::string& s) {
 
 // The method and the payload's fields of a game-service address.
 inline SentRequest decodeAddress(const std::string& url) {
-  SentRequest r;
-  const std::string marker = "/MiraluneService.svc/";
-  auto at = url.find(marker);
-  if (at == std::string::npos) return r;
-  auto rest = url.substr(at + marker.size());
-  auto slash = rest.find('/');
-  r.method = rest.substr(0, slash);
-  if (slash == std::string::npos) return r;
-  auto bytes = pf::crypto::base64Decode(rest.substr(slash + 1));
-  if (!bytes) return r;
-  std::string s = game::common::xorString(*bytes, game::G.sorString);
-  auto sep = s.rfind("@$@");
-  if (sep == std::string::npos) return r;
-  std::string text = s.substr(0, sep);
-  r.fields = splitBar(text);
-  r.signatureOk =
-      s.substr(sep + 3) == pf::crypto::hmacSha256Hex(text + game::G.chkString, text, pf::settings::hmacHexUpper());
+  auto d = testsupport::decodeServiceAddress(url);
+  SentRequest r{d.method, {}, d.signatureOk};
+  if (d.text) r.fields = splitBar(*d.text);
   return r;
 }
 

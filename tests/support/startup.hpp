@@ -12,7 +12,6 @@
 #include "game/global1.hpp"
 #include "game/loading.hpp"
 #include "game/main.hpp"
-#include "platform/crypto.hpp"
 #include "platform/headless.hpp"
 #include "platform/network.hpp"
 #include "platform/scene.hpp"
@@ -21,6 +20,7 @@
 #include "platform/timer.hpp"
 #include "support/headless_fixture.hpp"
 #include "support/scoped_env.hpp"
+#include "support/service_address.hpp"
 
 namespace startup {
 
@@ -34,23 +34,8 @@ struct SentRequest {
 
 // Reads the method and payload text back out of a game-service address.
 inline SentRequest decodeAddress(const std::string& url) {
-  SentRequest r;
-  const std::string marker = "/MiraluneService.svc/";
-  auto at = url.find(marker);
-  if (at == std::string::npos) return r;
-  auto rest = url.substr(at + marker.size());
-  auto slash = rest.find('/');
-  r.method = rest.substr(0, slash);
-  if (slash == std::string::npos) return r;
-  auto bytes = pf::crypto::base64Decode(rest.substr(slash + 1));
-  if (!bytes) return r;
-  std::string s = game::common::xorString(*bytes, game::G.sorString);
-  auto sep = s.rfind("@$@");
-  if (sep == std::string::npos) return r;
-  r.text = s.substr(0, sep);
-  r.signatureOk = s.substr(sep + 3) == pf::crypto::hmacSha256Hex(r.text + game::G.chkString, r.text,
-                                                                    pf::settings::hmacHexUpper());
-  return r;
+  auto d = testsupport::decodeServiceAddress(url);
+  return {d.method, d.text.value_or(""), d.signatureOk};
 }
 
 inline game::Json stageJson(int n, int unlock, double point = 0, int star = 0) {
