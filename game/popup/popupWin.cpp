@@ -217,8 +217,10 @@ void Popup::onSendFail(const pf::network::Response& event) {
     saveNewStageIntoCurrentResults();
     return;
   }
+  // Undecodable, or decoded to nothing: nothing more. Any other value without the mark (an array or a
+  // text among them) asks for the top lists.
   auto j = requests::decode(event);
-  if (!j || !j->is_object()) return;
+  if (!j || j->is_null()) return;
   const pf::json::Json* mark = pf::json::field(*j, "isError");
   if (mark && !mark->is_null() && !(mark->is_boolean() && !mark->get<bool>())) {
     saveNewStageIntoCurrentResults();

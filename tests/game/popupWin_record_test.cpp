@@ -71,7 +71,7 @@ class RecordTest : public PopupTest {
 };
 
 TEST_F(RecordTest, ThreeWaysAgainstScriptedAnswers) {
-  enum class Sent { Ok, NetworkError, Undecodable, IsErrorTrue, IsErrorFalse, IsErrorNull };
+  enum class Sent { Ok, NetworkError, Undecodable, IsErrorTrue, IsErrorFalse, IsErrorNull, Array, Text, Null };
   enum class Top { Valid, NetworkError, Seventeen };
   struct Case {
     const char* name;
@@ -105,6 +105,12 @@ TEST_F(RecordTest, ThreeWaysAgainstScriptedAnswers) {
        {{"SentResult", d, "3", "5", "0"}, {"GetTopServer", d, "1", "3"}}, std::nullopt, true, {"Leader"}},
       {"B: undecodable", 3, 0, 5, 0, Sent::Undecodable, Top::Valid,
        {{"SentResult", d, "3", "5", "0"}}, std::nullopt, false, {}},
+      {"B: an array answer", 3, 0, 5, 0, Sent::Array, Top::Valid,
+       {{"SentResult", d, "3", "5", "0"}, {"GetTopServer", d, "1", "3"}}, std::nullopt, true, {"Leader"}},
+      {"B: a text answer", 3, 0, 5, 0, Sent::Text, Top::Valid,
+       {{"SentResult", d, "3", "5", "0"}, {"GetTopServer", d, "1", "3"}}, std::nullopt, true, {"Leader"}},
+      {"B: a null answer", 3, 0, 5, 0, Sent::Null, Top::Valid,
+       {{"SentResult", d, "3", "5", "0"}}, std::nullopt, false, {}},
       {"C: equal time", 4, 820, 820, 3, Sent::Ok, Top::Valid, {{"GetTopServer", d, "1", "4"}}, std::nullopt, true,
        {"Leader"}},
       {"C: worse, list of 17", 1, 40, 30, 3, Sent::Ok, Top::Seventeen, {{"GetTopServer", d, "1", "1"}},
@@ -129,6 +135,9 @@ TEST_F(RecordTest, ThreeWaysAgainstScriptedAnswers) {
       case Sent::IsErrorTrue: answer("SentResult", Json{{"isError", true}}); break;
       case Sent::IsErrorFalse: answer("SentResult", Json{{"isError", false}}); break;
       case Sent::IsErrorNull: answer("SentResult", Json{{"isError", nullptr}}); break;
+      case Sent::Array: answerText("SentResult", "[]"); break;
+      case Sent::Text: answerText("SentResult", "\"ok\""); break;
+      case Sent::Null: answerText("SentResult", "null"); break;
     }
     switch (c.top) {
       case Top::Valid: answer("GetTopServer", topAnswer("Leader", 77)); break;
