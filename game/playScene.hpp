@@ -220,12 +220,12 @@ class PlayScene : public pf::Scene {
 };
 
 // The clock text over its box, with the last-seconds warning (red, four ticks on and four off, a tick
-// sound every tenth warning tick).
+// sound every tenth warning tick). Only the 20-second stages warn: they set warnBelow to their bound.
 struct ClockDisplay {
   std::shared_ptr<pf::Image> box;
   std::shared_ptr<pf::Text> text;
   pf::Color normal{1, 1, 1, 1};
-  int warnBelow = 5000;
+  int warnBelow = -1;  // no warning
   int soundEvery = 10;         // 0: no warning sound
   pf::audio::Sound warnSound;  // `timeOut`
   int soundTicks = 0, shownTicks = 0, hiddenTicks = 0;

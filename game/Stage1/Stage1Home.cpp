@@ -40,6 +40,7 @@ void Stage1Home::buildView(pf::Group& view) {
   clock_.normal = gui_.timer.color;
   clock_.text->color = clock_.normal;
   clock_.text->isVisible = false;
+  clock_.warnBelow = 5000;
   clock_.warnSound = sfx::table().timeOut;
 
   points_ = {};
