@@ -1,5 +1,6 @@
 #include "ui.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/log.hpp"
@@ -39,9 +40,28 @@ std::shared_ptr<pf::DisplayObject> makePicture(pf::Group* parent, const Source& 
   return pf::display::newImage(parent, src.file, w.value_or(0), h.value_or(0));
 }
 
-bool inside(const pf::DisplayObject& obj, float x, float y) {
-  auto b = obj.contentBounds();
-  return b && b->contains(x, y);
+// The button's on-screen box counts both pictures, shown or hidden, so that the smaller pressed
+// picture does not shrink the area a press may be lifted in.
+std::optional<pf::Bounds> box(const Button& b) {
+  auto acc = b.contentBounds();
+  for (const auto& pic : {b.defaultPicture(), b.overPicture()}) {
+    auto pb = pic ? pic->contentBounds() : std::nullopt;
+    if (!pb) continue;
+    if (!acc) {
+      acc = pb;
+      continue;
+    }
+    acc->xMin = std::min(acc->xMin, pb->xMin);
+    acc->yMin = std::min(acc->yMin, pb->yMin);
+    acc->xMax = std::max(acc->xMax, pb->xMax);
+    acc->yMax = std::max(acc->yMax, pb->yMax);
+  }
+  return acc;
+}
+
+bool inside(const Button& b, float x, float y) {
+  auto bb = box(b);
+  return bb && bb->contains(x, y);
 }
 
 }  // namespace
@@ -157,7 +177,7 @@ void Button::startSpring(const pf::TouchEvent& e, bool runRelease) {
     }
   };
   float left = 0, top = 0;
-  if (auto b = contentBounds()) left = b->xMin, top = b->yMin;
+  if (auto b = box(*this)) left = b->xMin, top = b->yMin;
   if (!default_) {
     // No rest picture to spring: the release still waits the spring's time.
     pf::timer::performWithDelay(options_.owner, kSpringMs,
@@ -185,7 +205,7 @@ bool Button::handleTouch(const pf::TouchEvent& e) {
     showPressed(true);
     if (_onEvent) {
       float left = 0, top = 0;
-      if (auto b = contentBounds()) left = b->xMin, top = b->yMin;
+      if (auto b = box(*this)) left = b->xMin, top = b->yMin;
       auto fn = _onEvent;
       fn(ButtonEvent{_id, isActive, self, "press", e.x - left, e.y - top});
     } else if (_onPress) {
