@@ -2,6 +2,7 @@
 
 #include "game/common.hpp"
 #include "game/requests.hpp"
+#include "game/sfx.hpp"
 #include "game/signUp.hpp"
 #include "platform/log.hpp"
 #include "platform/system.hpp"
@@ -48,6 +49,8 @@ void Loading::create(pf::SceneEvent&) {
   ++visit_;
   wentHome_ = false;
   pf::system::setStatusBarHidden(true);
+  // The shared sounds are loaded before any later screen plays one.
+  sfx::table();
   deviceId = pf::system::deviceId();
   getInfoUrl = requests::gameAddress("GetInfo", requests::getInfoText(deviceId));
   pf::log("GetInfo: " + getInfoUrl);

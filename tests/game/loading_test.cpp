@@ -1,5 +1,9 @@
 #include "support/startup.hpp"
 
+#include <algorithm>
+
+#include "platform/audio.hpp"
+
 namespace {
 
 using game::G;
@@ -22,6 +26,13 @@ TEST_F(StartupTest, LogoThenLoadingScreenThenGetInfoAt2800ms) {
   EXPECT_DOUBLE_EQ(loading->loading2->sheet.frameWidth, 284.1666666666667);
   EXPECT_TRUE(loading->loading->isPlaying());
   EXPECT_TRUE(loading->loading2->isPlaying());
+  // The shared sounds are loaded with the scene, before any later screen plays one.
+  std::vector<std::string> loaded;
+  for (const auto& c : pf::audio::recorded())
+    if (c.op == "load") loaded.push_back(c.file);
+  for (const char* f : {"Sound/global/themeMusic.mp3", "Sound/global/blop.mp3", "Sound/global/Pop Banner.mp3",
+                        "Sound/global/pause.mp3"})
+    EXPECT_NE(std::find(loaded.begin(), loaded.end(), f), loaded.end()) << f;
 
   pf::headless::step(47);  // 1566 ms
   EXPECT_TRUE(shown(loading->logo));
