@@ -141,4 +141,9 @@ TEST_F(HomeRoad, StartSignUpPageThroughAndSwitchTheMusicOff) {
   EXPECT_EQ((*saved)["music"], false);
   EXPECT_EQ((*saved)["name"], "Lune");
   EXPECT_EQ(received("UserDevice"), 1u);
+
+  hl::step(20);
+  hl::tapObject(hl::findByName("switch5"));
+  ASSERT_TRUE(hl::findByName("aboutText")->visibleInEffect());
+  shoot("home_settings_about");
 }
