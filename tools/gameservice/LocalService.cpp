@@ -196,8 +196,11 @@ struct LocalService::Impl {
     // Handles a whole request; false when more bytes are needed.
     bool handle(Connection& c);
     Answer route(Service service, std::string_view path);
-    Answer serveGame(std::string_view method, const std::string& payload);
-    Answer serveMaker(std::string_view method, const std::string& payload);
+    // Both services alike: log the request, hold it when silent, refuse an undecodable or badly signed
+    // payload, answer a scripted text; otherwise the method's own answer.
+    Answer serveSigned(Service service, std::string_view method, const std::string& payload);
+    Answer answerGame(std::string_view method, const std::string& text, const std::vector<std::string>& f);
+    Answer answerMaker(std::string_view method, const std::string& text, const std::vector<std::string>& f);
     Answer serveIcon(std::string_view file);
     std::size_t logRequest(ReceivedRequest request);
     void setStatus(std::size_t index, int status);
@@ -343,131 +346,118 @@ Answer LocalService::Impl::route(Service service, std::string_view path) {
     // Everything after the method's "/" is the payload, further "/" included.
     const std::string_view method = rest.substr(0, slash);
     const std::string payload(rest.substr(slash + 1));
-    return service == Service::Game ? serveGame(method, payload) : serveMaker(method, payload);
+    static constexpr std::string_view kGameMethods[] = {"GetInfo", "SetName", "SentResult", "GetTopServer"};
+    static constexpr std::string_view kMakerMethods[] = {"UserDevice", "GetMoreGame"};
+    const bool known = service == Service::Game
+                           ? std::find(std::begin(kGameMethods), std::end(kGameMethods), method) != std::end(kGameMethods)
+                           : std::find(std::begin(kMakerMethods), std::end(kMakerMethods), method) != std::end(kMakerMethods);
+    if (!known) return {404, "text/plain", "unknown method\n"};
+    return serveSigned(service, method, payload);
 }
 
-Answer LocalService::Impl::serveGame(std::string_view method, const std::string& payload) {
-    static constexpr std::string_view kMethods[] = {"GetInfo", "SetName", "SentResult", "GetTopServer"};
-    if (std::find(std::begin(kMethods), std::end(kMethods), method) == std::end(kMethods)) {
-        return {404, "text/plain", "unknown method\n"};
-    }
-    ReceivedRequest request{"game", std::string(method), false, {}, 0};
+Answer LocalService::Impl::serveSigned(Service service, std::string_view method, const std::string& payload) {
+    ReceivedRequest request{service == Service::Game ? "game" : "maker", std::string(method), false, {}, 0};
     const auto decoded = decodePayload(payload, keys);
     if (decoded) {
         request.signatureOk = decoded->signatureOk;
         request.fields = splitFields(decoded->text);
     }
     const std::size_t index = logRequest(request);
-    Answer answer;
     std::optional<std::string> script;
     {
         std::lock_guard lock(mutex);
-        if (silent) answer.hold = true;
+        if (silent) return Answer{200, "", "", true};
         if (auto it = scripted.find(request.method); it != scripted.end()) script = it->second;
     }
-    if (answer.hold) return answer;
+    Answer answer;
     if (!decoded) {
         answer = {400, "application/json", pf::json::dump(errorBody("payload does not decode"))};
     } else if (!decoded->signatureOk) {
         answer = {403, "application/json", pf::json::dump(errorBody("bad signature"))};
     } else if (script) {
         answer.body = *script;
+    } else if (service == Service::Game) {
+        answer = answerGame(method, decoded->text, request.fields);
     } else {
-        const auto& f = request.fields;
-        const std::string& device = f[0];
-        auto bad = [](std::string_view why) { return Answer{400, "application/json", pf::json::dump(errorBody(why))}; };
-        if (device.empty()) {
-            answer = bad("no device identifier");
-        } else if (method == "GetInfo") {
-            // The whole text is the device identifier.
-            const bool isNew = store.registerDevice(decoded->text);
-            answer.body = pf::json::dump(playerRecord(decoded->text, isNew));
-        } else if (method == "SetName") {
-            if (f.size() < 2) {
-                answer = bad("no name");
-            } else {
-                // A name may hold "|": it is all of the text after the device identifier.
-                const std::string name = decoded->text.substr(device.size() + 1);
-                answer = store.setName(device, name) ? Answer{200, answer.contentType,
-                                                              pf::json::dump(Json{{"isError", false}})}
-                                                     : Answer{500, "application/json",
-                                                              pf::json::dump(errorBody("not stored"))};
-            }
-        } else if (method == "SentResult") {
-            // Result form: device, stage, value, stars. Restore form: device, then stage, stars,
-            // value for each open stage (two stages at least, as stages 1 to 4 are always open).
-            std::vector<Store::Result> results;
-            bool valid = true;
-            const bool restore = f.size() >= 7 && (f.size() - 1) % 3 == 0;
-            if (f.size() == 4) {
-                auto stage = wholeNumber(f[1], 1, kStageCount);
-                auto value = finiteNumber(f[2]);
-                auto stars = wholeNumber(f[3], 0, 5);
-                valid = stage && value && stars;
-                if (valid) results.push_back({*stage, *value, *stars});
-            } else if (restore) {
-                for (std::size_t k = 1; k + 2 < f.size() && valid; k += 3) {
-                    auto stage = wholeNumber(f[k], 1, kStageCount);
-                    auto stars = wholeNumber(f[k + 1], 0, 5);
-                    auto value = finiteNumber(f[k + 2]);
-                    valid = stage && value && stars;
-                    if (valid) results.push_back({*stage, *value, *stars});
-                }
-            } else {
-                valid = false;
-            }
-            if (!valid) {
-                answer = bad("bad result fields");
-            } else if (!store.recordResults(device, results, restore)) {
-                answer = {500, "application/json", pf::json::dump(errorBody("not stored"))};
-            } else {
-                answer.body = pf::json::dump(Json{{"isError", false}});
-            }
-        } else {  // GetTopServer: all 18 lists whatever stage is asked for
-            answer.body = pf::json::dump(topLists(device));
-        }
+        answer = answerMaker(method, decoded->text, request.fields);
     }
     setStatus(index, answer.status);
     return answer;
 }
 
-Answer LocalService::Impl::serveMaker(std::string_view method, const std::string& payload) {
-    if (method != "UserDevice" && method != "GetMoreGame") return {404, "text/plain", "unknown method\n"};
-    ReceivedRequest request{"maker", std::string(method), false, {}, 0};
-    const auto decoded = decodePayload(payload, keys);
-    if (decoded) {
-        request.signatureOk = decoded->signatureOk;
-        request.fields = splitFields(decoded->text);
-    }
-    const std::size_t index = logRequest(request);
+Answer LocalService::Impl::answerGame(std::string_view method, const std::string& text,
+                                      const std::vector<std::string>& f) {
     Answer answer;
-    std::optional<std::string> script;
-    {
-        std::lock_guard lock(mutex);
-        if (silent) answer.hold = true;
-        if (auto it = scripted.find(request.method); it != scripted.end()) script = it->second;
+    const std::string& device = f[0];
+    auto bad = [](std::string_view why) { return Answer{400, "application/json", pf::json::dump(errorBody(why))}; };
+    if (device.empty()) {
+        answer = bad("no device identifier");
+    } else if (method == "GetInfo") {
+        // The whole text is the device identifier.
+        const bool isNew = store.registerDevice(text);
+        answer.body = pf::json::dump(playerRecord(text, isNew));
+    } else if (method == "SetName") {
+        if (f.size() < 2) {
+            answer = bad("no name");
+        } else {
+            // A name may hold "|": it is all of the text after the device identifier.
+            const std::string name = text.substr(device.size() + 1);
+            answer = store.setName(device, name) ? Answer{200, answer.contentType,
+                                                          pf::json::dump(Json{{"isError", false}})}
+                                                 : Answer{500, "application/json",
+                                                          pf::json::dump(errorBody("not stored"))};
+        }
+    } else if (method == "SentResult") {
+        // Result form: device, stage, value, stars. Restore form: device, then stage, stars,
+        // value for each open stage (two stages at least, as stages 1 to 4 are always open).
+        std::vector<Store::Result> results;
+        bool valid = true;
+        const bool restore = f.size() >= 7 && (f.size() - 1) % 3 == 0;
+        if (f.size() == 4) {
+            auto stage = wholeNumber(f[1], 1, kStageCount);
+            auto value = finiteNumber(f[2]);
+            auto stars = wholeNumber(f[3], 0, 5);
+            valid = stage && value && stars;
+            if (valid) results.push_back({*stage, *value, *stars});
+        } else if (restore) {
+            for (std::size_t k = 1; k + 2 < f.size() && valid; k += 3) {
+                auto stage = wholeNumber(f[k], 1, kStageCount);
+                auto stars = wholeNumber(f[k + 1], 0, 5);
+                auto value = finiteNumber(f[k + 2]);
+                valid = stage && value && stars;
+                if (valid) results.push_back({*stage, *value, *stars});
+            }
+        } else {
+            valid = false;
+        }
+        if (!valid) {
+            answer = bad("bad result fields");
+        } else if (!store.recordResults(device, results, restore)) {
+            answer = {500, "application/json", pf::json::dump(errorBody("not stored"))};
+        } else {
+            answer.body = pf::json::dump(Json{{"isError", false}});
+        }
+    } else {  // GetTopServer: all 18 lists whatever stage is asked for
+        answer.body = pf::json::dump(topLists(device));
     }
-    if (answer.hold) return answer;
-    const auto& f = request.fields;
-    if (!decoded) {
-        answer = {400, "application/json", pf::json::dump(errorBody("payload does not decode"))};
-    } else if (!decoded->signatureOk) {
-        answer = {403, "application/json", pf::json::dump(errorBody("bad signature"))};
-    } else if (script) {
-        answer.body = *script;
-    } else if (method == "UserDevice") {
+    return answer;
+}
+
+Answer LocalService::Impl::answerMaker(std::string_view method, const std::string& text,
+                                       const std::vector<std::string>& f) {
+    Answer answer;
+    if (method == "UserDevice") {
         if (f.size() < 4 || f[0].empty()) {
             answer = {400, "application/json", pf::json::dump(errorBody("bad device report"))};
         } else {
             // The model is the rest of the text after the third field.
             const std::size_t modelAt = f[0].size() + f[1].size() + f[2].size() + 3;
-            store.reportDevice(f[0], f[1], f[2], decoded->text.substr(modelAt));
+            store.reportDevice(f[0], f[1], f[2], text.substr(modelAt));
             answer.body = pf::json::dump(Json{{"isError", false}});
         }
     } else {
-        answer.body = pf::json::dump(decoded->text == kPublisher ? moreGames() : Json::array());
+        answer.body = pf::json::dump(text == kPublisher ? moreGames() : Json::array());
     }
-    setStatus(index, answer.status);
     return answer;
 }
 
