@@ -138,7 +138,7 @@ void Button::setActive(bool flag) {
 }
 
 void Button::Light(bool flag) {
-  if (!hasActiveMethods_) return;
+  if (!hasActiveMethods_ || options_.policy == Policy::Plain) return;
   tint(flag);
 }
 
@@ -193,7 +193,64 @@ void Button::startSpring(const pf::TouchEvent& e, bool runRelease) {
   pf::transition::to(options_.owner, default_, std::move(p));
 }
 
+void Button::runPress(const pf::TouchEvent& e) {
+  showPressed(true);
+  if (_onEvent) {
+    float left = 0, top = 0;
+    if (auto b = box(*this)) left = b->xMin, top = b->yMin;
+    auto fn = _onEvent;
+    fn(ButtonEvent{_id, isActive, std::static_pointer_cast<Button>(shared_from_this()), "press", e.x - left,
+                   e.y - top});
+  } else if (_onPress) {
+    auto fn = _onPress;
+    fn(e);
+  }
+}
+
+bool Button::handlePlainTouch(const pf::TouchEvent& e) {
+  auto self = std::static_pointer_cast<Button>(shared_from_this());
+  if (!isActive) return true;
+  if (e.phase == "began") {
+    runPress(e);
+    if (isRemoved()) return true;
+    pf::display::setFocus(self, e.id);
+    isFocus = true;
+    x0 = e.x;
+    y0 = e.y;
+    return true;
+  }
+  if (!isFocus) return true;
+  if (e.phase == "moved") {
+    showPressed(inside(*this, e.x, e.y));
+    if ((std::fabs(e.x - x0) > kMoveThreshold || std::fabs(e.y - y0) > kMoveThreshold) && _onMove) {
+      auto fn = _onMove;
+      fn(e);
+      showPressed(false);
+    }
+    return true;
+  }
+  if (e.phase == "ended" || e.phase == "cancelled") {
+    bool in = inside(*this, e.x, e.y);
+    showPressed(false);
+    pf::display::setFocus(nullptr, e.id);
+    isFocus = false;
+    if (e.phase == "ended" && in) {
+      if (_onEvent) {
+        float left = 0, top = 0;
+        if (auto b = box(*this)) left = b->xMin, top = b->yMin;
+        auto fn = _onEvent;
+        fn(ButtonEvent{_id, isActive, self, "release", e.x - left, e.y - top});
+      } else if (_onRelease) {
+        auto fn = _onRelease;
+        fn(e);
+      }
+    }
+  }
+  return true;
+}
+
 bool Button::handleTouch(const pf::TouchEvent& e) {
+  if (options_.policy == Policy::Plain) return handlePlainTouch(e);
   double now = pf::getTimer();
   auto self = std::static_pointer_cast<Button>(shared_from_this());
   if (!isActive) {
@@ -202,16 +259,7 @@ bool Button::handleTouch(const pf::TouchEvent& e) {
   }
   if (e.phase == "began") {
     if (now - lastClick() < kGuardMs - kClockSlack) return false;
-    showPressed(true);
-    if (_onEvent) {
-      float left = 0, top = 0;
-      if (auto b = box(*this)) left = b->xMin, top = b->yMin;
-      auto fn = _onEvent;
-      fn(ButtonEvent{_id, isActive, self, "press", e.x - left, e.y - top});
-    } else if (_onPress) {
-      auto fn = _onPress;
-      fn(e);
-    }
+    runPress(e);
     lastClick() = now;
     if (isRemoved()) return true;  // the press took the button away with its view
     pf::display::setFocus(self, e.id);

@@ -44,6 +44,11 @@ using EventCallback = std::function<void(const ButtonEvent&)>;
 // Colour on the 0 to 255 scale: red, green, blue, alpha.
 using Color255 = std::array<float, 4>;
 
+// How a button answers touches. Guarded: the shared 500 ms guard, the release spring and the
+// hand-over of a dragged touch. Plain (the older button library): every press accepted, onMove
+// first and the touch kept, the release action run during the lift, no shrink or spring.
+enum class Policy { Guarded, Plain };
+
 struct ButtonOptions {
   Source defaultSrc{};  // required
   std::optional<float> defaultX{}, defaultY{};  // size of a default picture made from a file
@@ -71,6 +76,7 @@ struct ButtonOptions {
   // The scene or popup the button belongs to: its release spring and pulse timer are owned by it, so
   // a purge cancels them.
   pf::Owner owner{};
+  Policy policy = Policy::Guarded;
 };
 
 class Button : public pf::Group {
@@ -91,13 +97,15 @@ class Button : public pf::Group {
   void setText(const std::string& label);
   // newButton buttons only (no-ops on blink and sprite buttons).
   void setActive(bool flag);
-  void Light(bool flag);
+  void Light(bool flag);  // not on Plain newButton buttons
 
  private:
   friend struct ButtonBuilder;
   friend std::shared_ptr<Button> newBlinkButton(ButtonOptions options);
   friend std::shared_ptr<Button> newSpriteButton(ButtonOptions options);
   bool handleTouch(const pf::TouchEvent& e);
+  bool handlePlainTouch(const pf::TouchEvent& e);
+  void runPress(const pf::TouchEvent& e);
   void showPressed(bool pressed);
   void pressLabels(bool pressed);
   void startSpring(const pf::TouchEvent& e, bool runRelease);

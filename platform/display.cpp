@@ -101,6 +101,7 @@ void DisplayObject::markRemoved() {
   if (Runtime::exists()) {
     transition::cancelFor(this);
     releaseFocusOf(rs(), this);
+    onRemoved();
   }
   if (kind == ObjKind::Group) {
     auto* g = static_cast<Group*>(this);

@@ -83,6 +83,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
  protected:
   friend class Group;
+  // Runs once when the object is removed (by itself or with an ancestor), after its transitions and
+  // touch focus have gone: what the object started on timers of its own ends here.
+  virtual void onRemoved() {}
   void markRemoved();
   Group* parent_ = nullptr;
   bool removed_ = false;

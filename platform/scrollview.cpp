@@ -55,7 +55,7 @@ void ScrollView::build(ScrollViewOptions o) {
     bar_ = display::newRect(this, 0, 0, kBarThickness, kBarThickness);
     bar_->anchorX = bar_->anchorY = 0;
     bar_->name = "scrollViewBar";
-    bar_->fill = Color{0.3f, 0.3f, 0.3f, 0.5f};
+    bar_->fill = opts_.scrollBarColor;
     updateScrollBar();
   }
 }

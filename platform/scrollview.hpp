@@ -38,6 +38,7 @@ struct ScrollViewOptions {
   bool hideBackground = false;
   Color backgroundColor{1, 1, 1, 1};
   bool hideScrollBar = false;
+  Color scrollBarColor{0.3f, 0.3f, 0.3f, 0.5f};
   bool isBounceEnabled = true;
   float topPadding = 0, bottomPadding = 0, leftPadding = 0, rightPadding = 0;
   // The picture the view is masked with. The view clips to its rectangle; the name is kept for tests.

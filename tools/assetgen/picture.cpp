@@ -130,6 +130,8 @@ Inside insideOf(const std::string& shape, double cx, double cy, double hw, doubl
         }
     } else if (shape == "triangle") {
         unit = {{0, -1}, {1, 1}, {-1, 1}};
+    } else if (shape == "triangle-down") {
+        unit = {{-1, -1}, {1, -1}, {0, 1}};
     } else if (shape == "diamond") {
         unit = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
     } else {  // hexagon

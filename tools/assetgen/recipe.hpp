@@ -267,7 +267,7 @@ inline void readKind(Recipe& r, Fields& f, std::vector<std::string>& errs) {
         r.font = f.oneOf("font", {"comfortaa", "dejavu", "dejavu-bold"}, std::string("comfortaa"));
         break;
     case Kind::Piece:
-        r.shape = f.oneOf("shape", {"rect", "rounded", "circle", "ellipse", "star", "triangle", "diamond", "hexagon"});
+        r.shape = f.oneOf("shape", {"rect", "rounded", "circle", "ellipse", "star", "triangle", "triangle-down", "diamond", "hexagon"});
         size(std::nullopt, std::nullopt);
         r.color = f.colour("color");
         r.border = f.optColour("border");
