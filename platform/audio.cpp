@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
+#include <mpg123.h>
 
 #include <algorithm>
 #include <array>
@@ -147,114 +149,53 @@ void forChannels(int channel, F f) {
   }
 }
 
-// MPEG audio frame header: bytes per frame and samples per frame, or nothing when not a header.
-struct MpegFrame {
-  size_t bytes = 0;
-  int samples = 0;
-  int rate = 0;
-  size_t sideInfo = 0;
-};
-
-std::optional<MpegFrame> mpegHeader(const unsigned char* p) {
-  if (p[0] != 0xFF || (p[1] & 0xE0) != 0xE0) return std::nullopt;
-  int version = (p[1] >> 3) & 3;  // 0: 2.5, 2: 2, 3: 1
-  int layer = (p[1] >> 1) & 3;    // 1: III, 2: II, 3: I
-  int brIndex = p[2] >> 4, srIndex = (p[2] >> 2) & 3, padding = (p[2] >> 1) & 1;
-  if (version == 1 || layer == 0 || brIndex == 0 || brIndex == 15 || srIndex == 3) return std::nullopt;
-  static const int kBitrates[2][3][15] = {
-      {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
-       {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
-       {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
-      {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
-       {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
-       {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
-  static const int kRates[3] = {44100, 48000, 32000};
-  bool v1 = version == 3;
-  int layerIdx = 3 - layer;  // 0: I, 1: II, 2: III
-  int bitrate = kBitrates[v1 ? 0 : 1][layerIdx][brIndex] * 1000;
-  int rate = kRates[srIndex] >> (v1 ? 0 : version == 2 ? 1 : 2);
-  MpegFrame f;
-  f.rate = rate;
-  if (layerIdx == 0) {
-    f.samples = 384;
-    f.bytes = static_cast<size_t>((12 * bitrate / rate + padding) * 4);
-  } else {
-    f.samples = (layerIdx == 2 && !v1) ? 576 : 1152;
-    f.bytes = static_cast<size_t>(f.samples / 8 * bitrate / rate + padding);
-  }
-  bool mono = (p[3] >> 6) == 3;
-  f.sideInfo = v1 ? (mono ? 17 : 32) : (mono ? 9 : 17);
-  if (f.bytes < 4) return std::nullopt;
-  return f;
-}
-
-uint32_t be32(const unsigned char* p) {
-  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
-uint32_t le32(const unsigned char* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-std::optional<double> wavDuration(const unsigned char* p, size_t n) {
-  if (n < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) return std::nullopt;
-  uint32_t byteRate = 0;
-  for (size_t off = 12; off + 8 <= n;) {
-    uint32_t size = le32(p + off + 4);
-    if (std::memcmp(p + off, "fmt ", 4) == 0 && off + 8 + 12 <= n) byteRate = le32(p + off + 8 + 8);
-    if (std::memcmp(p + off, "data", 4) == 0) {
-      if (byteRate == 0) return std::nullopt;
-      size_t avail = std::min<size_t>(size, n - off - 8);
-      return avail * 1000.0 / byteRate;
+// Whole decode through libmpg123, with the encoder's delay and padding taken off (gapless), so the
+// length is the one the mixer plays.
+std::optional<double> mp3Duration(const std::string& bytes) {
+  int err = 0;
+  mpg123_handle* mh = mpg123_new(nullptr, &err);
+  if (!mh) return std::nullopt;
+  mpg123_param(mh, MPG123_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0);
+  long rate = 0;
+  int channels = 0, encoding = 0;
+  size_t total = 0;
+  if (mpg123_open_feed(mh) == MPG123_OK &&
+      mpg123_feed(mh, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) == MPG123_OK) {
+    std::vector<unsigned char> buf(1 << 16);
+    for (;;) {
+      size_t done = 0;
+      int r = mpg123_read(mh, buf.data(), buf.size(), &done);
+      if (r == MPG123_NEW_FORMAT) mpg123_getformat(mh, &rate, &channels, &encoding);
+      total += done;
+      if (r != MPG123_OK && r != MPG123_NEW_FORMAT) break;  // the end of what was fed, or an error
     }
-    off += 8 + size + (size & 1);
   }
-  return std::nullopt;
+  const int sampleBytes = encoding ? mpg123_encsize(encoding) : 0;
+  mpg123_delete(mh);
+  if (rate <= 0 || channels <= 0 || sampleBytes <= 0 || total == 0) return std::nullopt;
+  return static_cast<double>(total) / (channels * sampleBytes) / static_cast<double>(rate) * 1000.0;
 }
+
+std::optional<double> wavDuration(const std::string& bytes) {
+  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return std::nullopt;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_AudioSpec spec;
+  Uint8* data = nullptr;
+  Uint32 len = 0;
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &data, &len)) return std::nullopt;
+  SDL_FreeWAV(data);
+  const double frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8.0 * spec.channels;
+  if (frameBytes <= 0 || spec.freq <= 0) return std::nullopt;
+  return len / frameBytes / spec.freq * 1000.0;
+}
+
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 }  // namespace
 
 std::optional<double> decodeDuration(const std::string& bytes) {
-  auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  size_t n = bytes.size();
-  if (auto w = wavDuration(p, n)) return w;
-  size_t pos = 0;
-  if (n >= 10 && std::memcmp(p, "ID3", 3) == 0) {
-    size_t size = (size_t(p[6] & 0x7F) << 21) | (size_t(p[7] & 0x7F) << 14) | (size_t(p[8] & 0x7F) << 7) |
-                  size_t(p[9] & 0x7F);
-    pos = 10 + size + ((p[5] & 0x10) ? 10 : 0);
-  }
-  double samples = 0;
-  int rate = 0, frames = 0;
-  bool first = true;
-  while (pos + 4 <= n) {
-    auto f = mpegHeader(p + pos);
-    // A header counts only when the next one follows it (or the data ends), so stray sync bytes
-    // inside other data are skipped.
-    bool ok = f && pos + f->bytes <= n &&
-              (pos + f->bytes + 4 > n || mpegHeader(p + pos + f->bytes) ||
-               std::memcmp(p + pos + f->bytes, "TAG", 3) == 0);
-    if (!ok) {
-      ++pos;
-      continue;
-    }
-    if (first) {
-      first = false;
-      // A Xing or Info frame carries no sound, and may give the frame count outright.
-      size_t tag = pos + 4 + f->sideInfo;
-      if (tag + 12 <= n && (std::memcmp(p + tag, "Xing", 4) == 0 || std::memcmp(p + tag, "Info", 4) == 0)) {
-        uint32_t flags = be32(p + tag + 4);
-        if (flags & 1) return be32(p + tag + 8) * double(f->samples) / f->rate * 1000.0;
-        pos += f->bytes;
-        continue;
-      }
-    }
-    samples += f->samples;
-    rate = f->rate;
-    ++frames;
-    pos += f->bytes;
-  }
-  if (frames == 0 || rate == 0) return std::nullopt;
-  return samples / rate * 1000.0;
+  if (auto w = wavDuration(bytes)) return w;
+  return mp3Duration(bytes);
 }
 
 Backend init(Backend wanted) {
@@ -263,6 +204,9 @@ Backend init(Backend wanted) {
     return g_backend;
   }
   if (g_mixerOpen) return g_backend = Backend::Mixer;
+  // The sound library's own complaints (no card, no default device) would come before the one line
+  // below that says what it means for the game; they are not printed.
+  snd_lib_error_set_handler(quietAlsa);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log(std::string("audio: no audio device (") + SDL_GetError() + "); sounds are recorded, not played");
     return g_backend = Backend::Recording;

@@ -88,7 +88,8 @@ struct Call {
 const std::vector<Call>& recorded();
 void clearRecorded();
 
-// Length of an MP3 (frame headers summed) or WAV file's sound in ms; nothing when it is neither.
+// Length in ms of an MP3 or WAV file's decoded sound (an MP3 without its encoder delay and padding),
+// as the mixer plays it; nothing when it is neither.
 std::optional<double> decodeDuration(const std::string& bytes);
 
 }  // namespace pf::audio

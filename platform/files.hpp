@@ -29,6 +29,9 @@ std::optional<std::vector<std::string>> readLines(const std::string& path);
 // renamed over the target. On failure the old file is left as it was and false is returned.
 bool writeFileAtomic(const std::string& path, std::string_view bytes);
 
+// Adds bytes at the end of the file (made when missing) in one write, then syncs it; false on failure.
+bool appendFile(const std::string& path, std::string_view bytes);
+
 bool exists(const std::string& path);
 // True when a file was removed.
 bool remove(const std::string& path);

@@ -70,10 +70,7 @@ void keep(const std::string& kind, const std::string& path, const std::string& m
                      {"path", path},
                      {"params", fields}};
   if (!method.empty()) line["method"] = method;
-  std::string all = files::readFile(*file).value_or("");
-  if (!all.empty() && all.back() != '\n') all += '\n';
-  all += json::dump(line) + "\n";
-  if (!files::writeFileAtomic(*file, all)) log("social: a post could not be kept");
+  if (!files::appendFile(*file, json::dump(line) + "\n")) log("social: a post could not be kept");
 }
 
 std::string profileId() { return "local-" + system::deviceId(); }

@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+
 #include "platform/audio.hpp"
+#include "platform/files.hpp"
+#include "platform/runtime.hpp"
 #include "platform/log.hpp"
 #include "support/headless_fixture.hpp"
 #include "support/scoped_env.hpp"
@@ -40,18 +45,6 @@ std::string wav(int ms, int rate = 8000) {
   return s;
 }
 
-// n frames of MPEG-1 layer III, 128 kbit/s, 44.1 kHz: 417 bytes and 1152 samples each.
-std::string mp3Frames(int n) {
-  std::string frame(417, '\0');
-  frame[0] = '\xFF';
-  frame[1] = '\xFB';
-  frame[2] = '\x90';
-  frame[3] = '\x00';
-  std::string s;
-  for (int i = 0; i < n; ++i) s += frame;
-  return s;
-}
-
 class AudioTest : public HeadlessTest {
  protected:
   void SetUp() override {
@@ -70,22 +63,47 @@ class AudioTest : public HeadlessTest {
 
 }  // namespace
 
-TEST(AudioDecode, DurationsOfMp3AndWavFiles) {
+TEST(AudioDecode, DurationsOfWavAndNothingElse) {
   EXPECT_NEAR(*audio::decodeDuration(wav(250)), 250, 0.01);
-  double frame = 1152.0 / 44100 * 1000;
-  EXPECT_NEAR(*audio::decodeDuration(mp3Frames(40)), 40 * frame, 0.01);
-  // An ID3v2 tag in front (size 0x81 = 129 bytes, syncsafe) and an ID3v1 tag behind.
-  std::string tagged = std::string("ID3\x03\x00\x00\x00\x00\x01\x01", 10) + std::string(129, '\xFF') +
-                       mp3Frames(10) + "TAG" + std::string(125, ' ');
-  EXPECT_NEAR(*audio::decodeDuration(tagged), 10 * frame, 0.01);
-  // A Xing frame that gives the frame count outright.
-  std::string xing = mp3Frames(1);
-  xing.replace(4 + 32, 12, std::string("Xing\0\0\0\x01\0\0\x01\x00", 12));  // 256 frames
-  EXPECT_NEAR(*audio::decodeDuration(xing + mp3Frames(3)), 256 * frame, 0.01);
-  // Junk before the first frame is skipped; nothing audio-like gives nothing.
-  EXPECT_NEAR(*audio::decodeDuration(std::string("\xFF\xFBjunk", 6) + mp3Frames(5)), 5 * frame, 0.01);
+  EXPECT_NEAR(*audio::decodeDuration(wav(1000, 16000)), 1000, 0.01);
   EXPECT_FALSE(audio::decodeDuration("not a sound at all"));
   EXPECT_FALSE(audio::decodeDuration(""));
+  EXPECT_FALSE(audio::decodeDuration(std::string("RIFF\x04\0\0\0WAVE", 12)));
+}
+
+// The game's own sounds: a headless play ends on the first frame at or past the length the mixer
+// decodes (its encoder delay and padding left out), never a frame later.
+TEST(AudioDecode, RecordedEndsMatchTheMixersDecodedLength) {
+  testsupport::ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024), 0) << Mix_GetError();
+  int freq = 0, chans = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&freq, &format, &chans);
+  for (const char* file : {"Sound/global/blop.mp3", "Sound/global/fail.mp3", "Sound/global/pass.mp3"}) {
+    auto path = pf::files::pathFor(pf::files::Base::Resource, file);
+    ASSERT_TRUE(path && pf::files::exists(*path)) << file;
+    auto bytes = *pf::files::readFile(*path);
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    ASSERT_NE(chunk, nullptr) << file;
+    const double mixerMs = chunk->alen / (SDL_AUDIO_BITSIZE(format) / 8.0 * chans) / freq * 1000.0;
+    Mix_FreeChunk(chunk);
+
+    auto rt = pf::Runtime::create({});
+    auto sound = audio::loadSound(file);
+    EXPECT_NEAR(audio::duration(sound), mixerMs, 0.5) << file;
+    const int ch = audio::play(sound);
+    int64_t ended = -1;
+    for (int i = 0; i < 200 && ended < 0; ++i) {
+      rt->runFrame();
+      if (!audio::isChannelActive(ch)) ended = rt->frameIndex();
+    }
+    const double endMs = static_cast<double>(ended) * 1000.0 / 30;
+    EXPECT_GE(endMs + 1e-6, mixerMs) << file;
+    EXPECT_LT(endMs, mixerMs + 1000.0 / 30) << file;
+  }
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 TEST_F(AudioTest, PlayPauseResumeAndStopKeepChannelStates) {

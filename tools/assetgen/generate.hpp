@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace assetgen {
@@ -21,6 +22,7 @@ std::vector<float> synthesise(const Recipe& r);
 std::string encodeMp3(const std::vector<float>& samples, std::vector<unsigned char>& out);
 
 // Writes bytes to `target` through a temporary file beside it.
+std::string writeFileAtomic(const std::filesystem::path& target, std::string_view bytes);
 std::string writeFileAtomic(const std::filesystem::path& target, const std::vector<unsigned char>& bytes);
 
 }  // namespace assetgen

@@ -4,6 +4,7 @@
 // any problem makes the exit status 1, after all the good entries are made.
 #include "tools/assetgen/generate.hpp"
 #include "tools/assetgen/recipe.hpp"
+#include "platform/files.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -22,19 +23,17 @@ namespace fs = std::filesystem;
 
 namespace assetgen {
 
-std::string writeFileAtomic(const fs::path& target, const std::vector<unsigned char>& bytes) {
-    fs::path tmp = target;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        out.flush();
-        if (!out) return "cannot write " + tmp.string();
-    }
+std::string writeFileAtomic(const fs::path& target, std::string_view bytes) {
+    if (!pf::files::writeFileAtomic(target.string(), bytes)) return "cannot write " + target.string();
+    // Assets are for anyone to read, unlike the player's files the platform writes.
     std::error_code ec;
-    fs::rename(tmp, target, ec);
-    if (ec) return "cannot rename " + tmp.string() + ": " + ec.message();
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read, ec);
     return "";
+}
+
+std::string writeFileAtomic(const fs::path& target, const std::vector<unsigned char>& bytes) {
+    return writeFileAtomic(target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // anti-aliased shapes and SDL_ttf text, then saved as PNG with alpha.
 #include "tools/assetgen/generate.hpp"
 
+#include "platform/png.hpp"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -467,15 +469,10 @@ std::string savePng(const Canvas& cv, const std::filesystem::path& target) {
         }
     }
     SDL_UnlockSurface(s);
-    std::filesystem::path tmp = target;
-    tmp += ".tmp";
-    int rc = IMG_SavePNG(s, tmp.string().c_str());
+    auto png = pf::png::encode(s);
     SDL_FreeSurface(s);
-    if (rc != 0) return std::string("cannot write PNG: ") + IMG_GetError();
-    std::error_code ec;
-    std::filesystem::rename(tmp, target, ec);
-    if (ec) return "cannot rename " + tmp.string() + ": " + ec.message();
-    return "";
+    if (!png) return std::string("cannot encode PNG: ") + IMG_GetError();
+    return writeFileAtomic(target, *png);
 }
 
 }  // namespace
