@@ -147,8 +147,11 @@ void purgeScene(const std::string& name) {
     auto v = std::move(sc.view);
     sc.view = nullptr;
     v->removeSelf();
+    ++s.scenes.purges;
   }
 }
+
+uint64_t purgeCount() { return rs().scenes.purges; }
 
 void removeScene(const std::string& name) {
   purgeScene(name);

@@ -10,6 +10,7 @@
 //      second half (touches are not delivered meanwhile); with no effect or a time of 0 it is immediate;
 //   5. enter on the new scene, after the fade.
 // A gotoScene during a fade finishes that fade at once (its enter runs) before starting.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,7 +51,9 @@ bool isRegistered(const std::string& name);
 std::shared_ptr<Scene> get(const std::string& name);
 void gotoScene(const std::string& name, const std::string& effect = "", double timeMs = 0);
 void purgeScene(const std::string& name);
-void removeScene(const std::string& name);  // purge and drop the object; a later visit makes a new one
+void removeScene(const std::string& name);
+// How many scene views purges have removed in this run (caches drop what only those views used).
+uint64_t purgeCount();  // purge and drop the object; a later visit makes a new one
 std::string getPrevious();
 std::string getCurrentSceneName();
 bool isChanging();

@@ -56,4 +56,9 @@ bool screenshot(const std::string& path) {
   return true;
 }
 
+std::set<std::string> screenshotCachedPictures() {
+  auto& t = Runtime::current().service<ScreenshotTarget>();
+  return t.drawer ? t.drawer->cachedPictureFiles() : std::set<std::string>{};
+}
+
 }  // namespace pf

@@ -100,6 +100,7 @@ struct SceneManagerState {
   Thirds fadeStart = 0, fadeDuration = 0;
   bool fadeSecondHalf = false;
   Owner fadeOwner;
+  uint64_t purges = 0;
   static void bind(Scene& s, Owner o, const std::string& name) {
     s.owner_ = o;
     s.name_ = name;

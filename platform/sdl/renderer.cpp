@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "platform/runtime.hpp"
+#include "platform/scene.hpp"
 #include "platform/sdl/text.hpp"
 
 namespace pf::sdl {
@@ -252,8 +254,39 @@ void Renderer::sweepTexts() {
   }
 }
 
+std::set<std::string> Renderer::cachedPictureFiles() const {
+  std::set<std::string> files;
+  for (const auto& [file, p] : pictures_) files.insert(file);
+  return files;
+}
+
+void Renderer::sweepPictures(const Group& root) {
+  std::unordered_set<std::string> used;
+  std::vector<const DisplayObject*> stack{&root};
+  while (!stack.empty()) {
+    const DisplayObject* o = stack.back();
+    stack.pop_back();
+    if (o->kind == ObjKind::Image) used.insert(static_cast<const Image*>(o)->file);
+    if (o->kind == ObjKind::Sprite) used.insert(static_cast<const Sprite*>(o)->sheet.file);
+    if (o->kind == ObjKind::Group)
+      for (const auto& c : static_cast<const Group*>(o)->children()) stack.push_back(c.get());
+  }
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    if (used.count(it->first)) {
+      ++it;
+      continue;
+    }
+    if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+    it = pictures_.erase(it);
+  }
+}
+
 void Renderer::draw(const Group& root, const Viewport& vp) {
   ++frame_;
+  if (Runtime::exists() && scene::purgeCount() != seenPurges_) {
+    seenPurges_ = scene::purgeCount();
+    sweepPictures(root);
+  }
   vp_ = vp;
   SDL_RenderSetClipRect(r_, nullptr);
   hasClip_ = false;

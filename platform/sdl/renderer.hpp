@@ -2,6 +2,7 @@
 // Draws the display list with an SDL_Renderer: nested transforms, alpha and tint composed down the
 // tree, images and sprite frames from textures cached by file, rects and rounded rects, texts with
 // SDL_ttf cached by content and style, and group clipping (a rotated clip by its bounding box).
+// After a scene purge, pictures that nothing left in the tree (shown or hidden) uses are let go.
 #include <SDL.h>
 
 #include <cstdint>
@@ -32,6 +33,7 @@ class Renderer {
   void draw(const Group& root, const Viewport& vp);
 
   size_t cachedPictures() const { return pictures_.size(); }
+  std::set<std::string> cachedPictureFiles() const;
   size_t cachedTexts() const { return texts_.size(); }
 
  private:
@@ -56,6 +58,7 @@ class Renderer {
   void drawText(const Text& t, const Ctx& c);
   void drawPlaceholder(const DisplayObject& obj, const std::string& file, const Ctx& c);
   void sweepTexts();
+  void sweepPictures(const Group& root);
 
   SDL_Renderer* r_;
   Viewport vp_;
@@ -63,6 +66,7 @@ class Renderer {
   std::unordered_map<std::string, TextTexture> texts_;
   std::set<std::string> loggedMissing_;
   int64_t frame_ = 0;
+  uint64_t seenPurges_ = 0;
   bool hasClip_ = false;
   SDL_Rect clip_{};
 };

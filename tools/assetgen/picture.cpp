@@ -429,6 +429,38 @@ std::string drawSheet(Canvas& cv, const Recipe& r) {
                                          darker(r.color, 0.4), std::max(1.0, fh * 0.03));
                 if (!e.empty()) return e;
             }
+        } else if (r.style == "clock") {
+            // A ringing alarm clock well inside the frame: face, rim, two bells, hands and legs; the
+            // frames shake it from side to side, with ring marks beside the bell it leans to.
+            const double s = std::min(fw, fh) * 0.27;
+            const double shake = (i % 2 ? 1 : -1) * s * 0.06;
+            const double ccx = cx + shake, ccy = fy + fh * 0.56;
+            const Colour rim = r.color, dark = darker(r.color, 0.55), face{1, 0.99, 0.95, 1};
+            for (int side : {-1, 1}) {
+                const double bx = ccx + side * s * 0.72, by = ccy - s * 0.98;
+                fill(cv, clip(capsule(ccx + side * s * 0.35, ccy - s * 0.8, bx, by, s * 0.07)), dark);
+                fill(cv, clip(shapeAt("circle", bx, by, s * 0.34, s * 0.3, 0)), rim);
+                fill(cv, clip(capsule(ccx + side * s * 0.55, ccy + s * 0.85, ccx + side * s * 0.8, ccy + s * 1.15, s * 0.08)), dark);
+            }
+            fill(cv, clip(capsule(ccx, ccy - s * 1.05, ccx, ccy - s * 1.3, s * 0.08)), dark);
+            fill(cv, clip(shapeAt("circle", ccx, ccy, s, s, 0)), rim);
+            fill(cv, clip(shapeAt("circle", ccx, ccy, s * 0.8, s * 0.8, 0)), face);
+            for (int h = 0; h < 12; ++h) {
+                const double a = 2 * kPi * h / 12, len = h % 3 ? 0.08 : 0.14;
+                fill(cv, clip(capsule(ccx + std::sin(a) * s * (0.68 - len), ccy - std::cos(a) * s * (0.68 - len),
+                                      ccx + std::sin(a) * s * 0.68, ccy - std::cos(a) * s * 0.68, s * 0.025)), dark);
+            }
+            fill(cv, clip(capsule(ccx, ccy, ccx + s * 0.3, ccy - s * 0.2, s * 0.05)), dark);
+            fill(cv, clip(capsule(ccx, ccy, ccx - s * 0.05, ccy - s * 0.55, s * 0.035)), dark);
+            fill(cv, clip(shapeAt("circle", ccx, ccy, s * 0.07, s * 0.07, 0)), rim);
+            const int side = i % 2 ? 1 : -1;
+            for (int k = 0; k < 3; ++k) {
+                const double a = (-0.35 + 0.35 * k) + (side > 0 ? 0 : kPi);
+                const double ox = ccx + side * s * 0.72, oy = ccy - s * 0.98;
+                fill(cv, clip(capsule(ox + std::cos(a) * s * 0.5, oy + std::sin(a) * s * 0.5 - s * 0.1,
+                                      ox + std::cos(a) * s * 0.75, oy + std::sin(a) * s * 0.75 - s * 0.1, s * 0.04)),
+                     r.labelColor);
+            }
         } else {  // spin: a ring of faint dots, the frame's own dot bright
             double ccy = fy + fh * (labelled ? 0.4 : 0.5);
             double rad = std::min(fw, fh * (labelled ? 0.7 : 1.0)) * 0.32;
