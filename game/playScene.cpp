@@ -288,7 +288,7 @@ bool PlayScene::controlTouch(const std::shared_ptr<Control>& c, const pf::TouchE
   if (!controlsAttached_ || paused_) return true;  // no answers while paused; the touch stops here
   auto obj = c->obj.lock();
   if (!obj) return false;
-  bool began = e.phase == "began";
+  bool began = e.phase == pf::TouchPhase::Began;
   if (c->vib == Vibrate::OnEveryEvent || began) playScene::vibrate();
   if (began) {
     obj->width = c->w * 0.86f;
@@ -298,7 +298,7 @@ bool PlayScene::controlTouch(const std::shared_ptr<Control>& c, const pf::TouchE
   }
   auto handler = c->handler;  // the handler may detach or clear the controls
   if (handler) handler(e);
-  if (e.phase == "ended" || e.phase == "cancelled") releaseControl(*c);
+  if (e.phase == pf::TouchPhase::Ended || e.phase == pf::TouchPhase::Cancelled) releaseControl(*c);
   return true;
 }
 

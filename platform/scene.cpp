@@ -3,6 +3,7 @@
 #include "platform/detail/state.hpp"
 #include "platform/events.hpp"
 #include "platform/log.hpp"
+#include "platform/owner.hpp"
 #include "platform/timer.hpp"
 #include "platform/transition.hpp"
 
@@ -140,9 +141,7 @@ void purgeScene(const std::string& name) {
   Scene& sc = *e->obj;
   SceneEvent ev{name, s.scenes.previous};
   sc.destroy(ev);
-  timer::cancelAll(e->owner);
-  transition::cancelAll(e->owner);
-  events::removeAll(e->owner);
+  owner::cancel(e->owner);  // the whole tree: children's timers, listeners and requests too
   if (sc.view) {
     auto v = std::move(sc.view);
     sc.view = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // Scene manager. A scene is an object registered by name that lives for the run; its view is built by
-// create and removed by a purge, which also cancels every timer, transition and listener it owns.
+// create and removed by a purge, which also cancels everything under its owner's tree (timers,
+// transitions, listeners, owned touch listeners, requests).
 //
 // gotoScene(name, "fade", ms) runs, in this order:
 //   1. current := name, previous := the scene left;

@@ -221,12 +221,12 @@ void Home::setting() {
 }
 
 bool Home::onTouchMoreGame(const pf::TouchEvent& e) {
-  if (e.phase == "began") pf::log("Home.onTouchMoreGame: the other-games list is not in this build");
+  if (e.phase == pf::TouchPhase::Began) pf::log("Home.onTouchMoreGame: the other-games list is not in this build");
   return true;
 }
 
 void Home::onFbButtonClick(const pf::TouchEvent& e) {
-  if (e.phase != "ended") return;
+  if (e.phase != pf::TouchPhase::Ended) return;
   game::sfx::playEffect(game::sfx::table().popBanner);
   if (!G.configs.isLogIn)
     pf::social::login(pf::settings::fbAppId(), {"publish_stream"}, &Home::listener);

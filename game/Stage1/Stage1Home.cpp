@@ -141,7 +141,7 @@ void Stage1Home::startWait(bool answerAgain) {
 }
 
 void Stage1Home::onTouch(const std::string& hammerId, const pf::TouchEvent& e) {
-  if (e.phase != "began") return;
+  if (e.phase != pf::TouchPhase::Began) return;
   playScene::playEffect(sfx::table().clickSound);
   if (watch && watchId == hammerId) {
     windowMark = count;

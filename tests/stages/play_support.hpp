@@ -150,7 +150,7 @@ class GameTickStage : public game::GameTickScene {
     });
   }
   void tapButton(const pf::TouchEvent& e) {
-    if (e.phase != "ended") return;
+    if (e.phase != pf::TouchPhase::Ended) return;
     cancelTimer(gameTick);
     detachControls();
     delay = after(300, [this] { finishWin(77, 3, {10, 20, 30, 40, 50}); });
@@ -194,7 +194,7 @@ class ReadyTickStage : public game::ReadyTickScene {
   std::shared_ptr<pf::Image> button;
 
   void tap(const pf::TouchEvent& e) {
-    if (e.phase != "ended") return;
+    if (e.phase != pf::TouchPhase::Ended) return;
     int t = solveRound();
     roundTimes.push_back(t);
     ++rounds;
