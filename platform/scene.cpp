@@ -87,6 +87,11 @@ std::shared_ptr<Scene> get(const std::string& name) {
 }
 
 void gotoScene(const std::string& name, const std::string& effect, double timeMs) {
+  if (effect != "fade" && !effect.empty()) log("gotoScene: no effect named \"" + effect + "\"");
+  gotoScene(name, effect == "fade" ? Change::fade(timeMs) : Change::none());
+}
+
+void gotoScene(const std::string& name, Change change) {
   auto& s = rs();
   auto& sm = s.scenes;
   if (!entry(name)) {
@@ -126,7 +131,7 @@ void gotoScene(const std::string& name, const std::string& effect, double timeMs
   sm.fadeFrom = from;
   sm.fadeTo = name;
   sm.fadeStart = s.now();
-  sm.fadeDuration = effect == "fade" ? msToThirds(timeMs) : 0;
+  sm.fadeDuration = change.effect == Effect::Fade ? msToThirds(change.ms) : 0;
   if (sm.fadeDuration <= 0) finishChange(s);
 }
 

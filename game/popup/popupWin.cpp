@@ -20,6 +20,7 @@
 #include "platform/system.hpp"
 #include "platform/timer.hpp"
 #include "platform/transition.hpp"
+#include "game/sceneNames.hpp"
 
 namespace game::popupWin {
 
@@ -343,7 +344,7 @@ std::shared_ptr<pf::Group> make(int stageNumber, int value, int stars, std::vect
     if (!self->unlocked) return;
     // The content goes at once, and the popup group it leaves empty with it.
     if (auto g = self->group.lock()) g->removeSelf();
-    pf::scene::gotoScene("Home.Home", "fade", kHomeFadeMs);
+    pf::scene::gotoScene(scenes::kHome, pf::scene::Change::fade(kHomeFadeMs));
   });
   home->name = "btnHome";
   home->isVisible = false;

@@ -171,8 +171,8 @@ class GameTickStage : public game::GameTickScene {
     button->x = 160;
     button->y = 450;
     addControl(button, 90, 90, [this](const pf::TouchEvent& e) { tapButton(e); });
-    makePauseButton(v, {"Images/gui/pause.png", 50, 50, 60, 60, std::nullopt, std::nullopt, 25, 100});
-    makeReplayButton(v, {"Images/gui/replay.png", 50, 50, 50, 50, std::nullopt, std::nullopt, 25, 40});
+    makePauseButton(v, game::frameGui().pauseButton);
+    makeReplayButton(v, game::frameGui().replayButton);
   }
   void clearGame() override { goImage->isVisible = false; }
   void pauseFunction() override {
@@ -233,8 +233,8 @@ class ReadyTickStage : public game::ReadyTickScene {
     goImage->isVisible = false;
     board = pf::display::newImage(&v, "Images/gui/cutboard.png", 320, 320);
     board->isVisible = false;
-    makePauseButton(v, {"Images/gui/pause.png", 50, 50, 50, 50, 1.0f, 0.86f, 25, 100});
-    makeReplayButton(v, {"Images/gui/replay.png", 50, 50, 50, 50, std::nullopt, std::nullopt, 25, 40});
+    makePauseButton(v, game::frameGui().btnPause);
+    makeReplayButton(v, game::frameGui().btnReplayPlain);
   }
   void resetGame() override {
     rounds = total = mean = 0;
