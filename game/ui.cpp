@@ -210,7 +210,7 @@ void Button::runPress(const pf::TouchEvent& e) {
 bool Button::handlePlainTouch(const pf::TouchEvent& e) {
   auto self = std::static_pointer_cast<Button>(shared_from_this());
   if (!isActive) return true;
-  if (e.phase == "began") {
+  if (e.phase == pf::TouchPhase::Began) {
     runPress(e);
     if (isRemoved()) return true;
     pf::display::setFocus(self, e.id);
@@ -220,7 +220,7 @@ bool Button::handlePlainTouch(const pf::TouchEvent& e) {
     return true;
   }
   if (!isFocus) return true;
-  if (e.phase == "moved") {
+  if (e.phase == pf::TouchPhase::Moved) {
     showPressed(inside(*this, e.x, e.y));
     if ((std::fabs(e.x - x0) > kMoveThreshold || std::fabs(e.y - y0) > kMoveThreshold) && _onMove) {
       auto fn = _onMove;
@@ -229,12 +229,12 @@ bool Button::handlePlainTouch(const pf::TouchEvent& e) {
     }
     return true;
   }
-  if (e.phase == "ended" || e.phase == "cancelled") {
+  if (e.phase == pf::TouchPhase::Ended || e.phase == pf::TouchPhase::Cancelled) {
     bool in = inside(*this, e.x, e.y);
     showPressed(false);
     pf::display::setFocus(nullptr, e.id);
     isFocus = false;
-    if (e.phase == "ended" && in) {
+    if (e.phase == pf::TouchPhase::Ended && in) {
       if (_onEvent) {
         float left = 0, top = 0;
         if (auto b = box(*this)) left = b->xMin, top = b->yMin;

@@ -184,12 +184,12 @@ bool Anim::onDragTouch(const pf::TouchEvent& e) {
     f = parent()->contentToLocal(e.x, e.y);
     f0 = parent()->contentToLocal(e.xStart, e.yStart);
   }
-  if (e.phase == "began") {
+  if (e.phase == pf::TouchPhase::Began) {
     pf::display::setFocus(self, e.id);
     grabX_ = f.x - x;
     grabY_ = f.y - y;
     if (auto fn = drag_.onPress) fn(e);
-  } else if (e.phase == "moved") {
+  } else if (e.phase == pf::TouchPhase::Moved) {
     if (drag_.transpose) {
       if (!drag_.limitX) x = grabX_ - (f0.y - f.y);
       if (!drag_.limitY) y = grabY_ + (f0.x - f.x);
@@ -202,7 +202,7 @@ bool Anim::onDragTouch(const pf::TouchEvent& e) {
       pf::log(line.str());
     }
     if (auto fn = drag_.onDrag) fn(e);
-  } else if (e.phase == "ended" || e.phase == "cancelled") {
+  } else if (e.phase == pf::TouchPhase::Ended || e.phase == pf::TouchPhase::Cancelled) {
     // A cancelled touch lets go as a lift does.
     pf::display::setFocus(nullptr, e.id);
     if (auto fn = drag_.onRelease) fn(e);

@@ -238,7 +238,7 @@ void LinkButton::onRemoved() { stopCheck(); }
 bool LinkButton::handle(const pf::TouchEvent& e) {
   auto self = std::static_pointer_cast<LinkButton>(shared_from_this());
   auto& st = linkState();
-  pf::log("newButtonHandler: " + e.phase);
+  pf::log(std::string("newButtonHandler: ") + pf::phaseName(e.phase));
   if (overPicture) {
     st.linkCurrentDefault = defaultPicture;
     st.linkCurrentRollover = overPicture;
@@ -251,7 +251,7 @@ bool LinkButton::handle(const pf::TouchEvent& e) {
     overPicture->isVisible = false;
   };
   bool result = true;
-  if (e.phase == "began") {
+  if (e.phase == pf::TouchPhase::Began) {
     if (list) {
       list->startPos = list->prevPos = e.y;
       list->delta = list->velocity = 0;
@@ -266,7 +266,7 @@ bool LinkButton::handle(const pf::TouchEvent& e) {
     if (isRemoved()) return result;
     pf::display::setFocus(self, e.id);
     isFocus = true;
-  } else if (e.phase == "moved" && isFocus) {
+  } else if (e.phase == pf::TouchPhase::Moved && isFocus) {
     if (list) {
       list->delta = e.y - list->prevPos;
       list->prevPos = e.y;
@@ -279,7 +279,7 @@ bool LinkButton::handle(const pf::TouchEvent& e) {
       list->prevY = list->y;
     }
     unhighlight();
-  } else if ((e.phase == "ended" || e.phase == "cancelled") && isFocus) {
+  } else if ((e.phase == pf::TouchPhase::Ended || e.phase == pf::TouchPhase::Cancelled) && isFocus) {
     float dragged = 0;
     if (list) {
       dragged = e.y - list->startPos;

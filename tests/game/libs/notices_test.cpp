@@ -107,7 +107,7 @@ TEST_F(Notices, ANewerBubbleOrATouchEndsTheOldOneAndItsTimers) {
   second->y = G.Y;
   int pressed = 0;
   auto button = pf::display::newRect(nullptr, 60, 500, 80, 40);
-  button->onTouch = [&](const pf::TouchEvent& e) { return e.phase == "began" ? (++pressed, true) : true; };
+  button->onTouch = [&](const pf::TouchEvent& e) { return e.phase == pf::TouchPhase::Began ? (++pressed, true) : true; };
   button->toFront();
   second->toFront();
   pf::headless::step(30);

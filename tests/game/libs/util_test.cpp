@@ -178,10 +178,10 @@ TEST_F(LinkButtonTest, RemovalStopsTheHighlightCheck) {
 }
 
 TEST_F(LinkButtonTest, TwoMovesAtOneTimeKeepTheSpeed) {
-  pf::TouchEvent e{"began", 1, 160, 200, 160, 200, 1000, button};
+  pf::TouchEvent e{pf::TouchPhase::Began, 1, 160, 200, 160, 200, 1000, button};
   button->onTouch(e);
   list->prevTime = 1000;
-  e.phase = "moved";
+  e.phase = pf::TouchPhase::Moved;
   e.y = 220;
   e.time = 1040;
   button->onTouch(e);  // prevY set, no speed yet
