@@ -45,6 +45,21 @@ Placement rankPage() {
   return p;
 }
 
+Placement olderRankPage() {
+  Placement p;
+  p.nameX = -80;
+  p.nameY = 205;
+  p.pointDx = -390;
+  p.pointY = 230;
+  p.starX = -109;
+  p.starY = 252;
+  p.medalX = -80;
+  p.medalY = 182;
+  p.wholeNames = true;
+  p.medalPerEntry = true;
+  return p;
+}
+
 std::string medalFile(int rank) { return "Images/gui/rank" + std::to_string(rank) + ".png"; }
 
 std::shared_ptr<pf::Group> draw(pf::Group* parent, const TopList& list, const Placement& at) {
@@ -52,8 +67,8 @@ std::shared_ptr<pf::Group> draw(pf::Group* parent, const TopList& list, const Pl
   strip->name = "topThree";
   float dx = 0;
   for (const TopEntry& e : list.Lst) {
-    auto name = pf::display::newText(strip.get(), textProcess::cutBytes(e.UserName, kNameBytes), at.nameX + dx,
-                                     at.nameY, kFont, kFontSize);
+    auto name = pf::display::newText(strip.get(), at.wholeNames ? e.UserName : textProcess::cutBytes(e.UserName, kNameBytes),
+                                     at.nameX + dx, at.nameY, kFont, kFontSize);
     name->name = "topName";
     if (e.IsMe == 1) name->setFillColor(1, 0, 0);
     else name->setFillColor(0, 0, 0);
@@ -79,7 +94,8 @@ std::shared_ptr<pf::Group> draw(pf::Group* parent, const TopList& list, const Pl
     }
     dx += at.columnStep;
   }
-  for (int r = 1; r <= 3; ++r) {
+  const int medals = at.medalPerEntry ? std::min<int>(3, static_cast<int>(list.Lst.size())) : 3;
+  for (int r = 1; r <= medals; ++r) {
     auto medal = pf::display::newImage(strip.get(), medalFile(r), kMedalSize, kMedalSize);
     medal->name = "topMedal";
     medal->x = at.medalX + at.columnStep * static_cast<float>(r - 1);

@@ -19,6 +19,8 @@ struct Placement {
   float starX = 55, starY = 0;  // centre of the first of the five star slots
   float medalX = 80, medalY = 0;
   float columnStep = 80;
+  bool wholeNames = false;     // the older leaderboard browser: names uncut
+  bool medalPerEntry = false;  // the older leaderboard browser: a medal with each entry, not always three
 };
 
 // The win popup's strip (name at (80, Y + 88)), the stage card's (80, Y + 110) and the leaderboard
@@ -26,6 +28,7 @@ struct Placement {
 Placement winPopup();
 Placement stageCard();
 Placement rankPage();
+Placement olderRankPage();
 
 inline constexpr int kNameBytes = 8;
 inline constexpr float kStarSize = 12;

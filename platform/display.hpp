@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.hpp"
 #include "platform/types.hpp"
 
 namespace pf {
@@ -123,7 +124,8 @@ class Group : public DisplayObject {
 class Image : public DisplayObject {
  public:
   Image() : DisplayObject(ObjKind::Image) {}
-  std::string file;  // relative to the resource folder, e.g. "Images/gui/pause.png"
+  std::string file;  // relative to its folder, e.g. "Images/gui/pause.png"
+  files::Base base = files::Base::Resource;  // the folder: pictures downloaded at run time lie elsewhere
 };
 
 class Rect : public DisplayObject {

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "game/Home/popupFacebook.hpp"
+#include "game/Home/popupRank.hpp"
 #include "game/Home/popupSetting.hpp"
+#include "game/popup/popupAd.hpp"
 #include "game/common.hpp"
 #include "game/popup/popupCommon.hpp"
 #include "game/requests.hpp"
@@ -200,7 +203,7 @@ void Home::viewRank() {
   game::sfx::playEffect(game::sfx::table().popBanner);
   requests::send(requests::gameAddress("GetTopServer", requests::getTopServerText(pf::system::deviceId(), 1, 1)),
                  [](const pf::network::Response& r) { GetTopServer(r); });
-  pf::log("Home.viewRank: the leaderboard browser is not in this build");
+  if (view) popup::dropIn(view.get(), popupRank::make(), kDropInMs);
 }
 
 void Home::GetTopServer(const pf::network::Response& response) {
@@ -221,8 +224,18 @@ void Home::setting() {
 }
 
 bool Home::onTouchMoreGame(const pf::TouchEvent& e) {
-  if (e.phase == pf::TouchPhase::Began) pf::log("Home.onTouchMoreGame: the other-games list is not in this build");
+  if (e.phase == pf::TouchPhase::Began) {
+    // Over everything, outside the hub's view; its backdrop takes the rest of this touch.
+    auto panel = popup::popupAd::make();
+    pf::display::stage().insert(panel);
+    panel->x = 0;
+    panel->y = 0;
+  }
   return true;
+}
+
+void Home::shareFacebook() {
+  if (view) popup::dropIn(view.get(), popupFacebook::make(), kDropInMs);
 }
 
 void Home::onFbButtonClick(const pf::TouchEvent& e) {

@@ -41,6 +41,8 @@ class Home : public pf::Scene {
   void onFbButtonClick(const pf::TouchEvent& e);
   // Touch handler of the other-games picture.
   bool onTouchMoreGame(const pf::TouchEvent& e);
+  // Drops in the share panel; no control of the hub calls it.
+  void shareFacebook();
   // The scroll view's listener: paging, and the arrows made afresh.
   bool scrollListener(const pf::ScrollEvent& e);
 

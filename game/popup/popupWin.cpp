@@ -17,6 +17,8 @@
 #include "platform/json.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
+#include "platform/settings.hpp"
+#include "platform/social.hpp"
 #include "platform/system.hpp"
 #include "platform/timer.hpp"
 #include "platform/transition.hpp"
@@ -24,7 +26,7 @@
 
 namespace game::popupWin {
 
-std::function<void(Popup&)> facebookLogin;
+std::function<void(Popup&)> facebookLogin = [](Popup& p) { login(p.stageNumber); };
 
 namespace {
 
@@ -379,6 +381,43 @@ std::shared_ptr<pf::Group> make(int stageNumber, int value, int stars, std::vect
 
   // 12.
   return g;
+}
+
+void resetFacebookLogin() {
+  facebookLogin = [](Popup& p) { login(p.stageNumber); };
+}
+
+void login(int stageNumber) {
+  pf::social::login(pf::settings::fbAppId(), {"publish_stream"},
+                    [stageNumber](const pf::social::SocialEvent& e) { listener(stageNumber, e); });
+}
+
+std::string achievementAddress(int stageNumber) {
+  return "http://" + pf::settings::get("achievementHost") + ":2400/acm/acm" + std::to_string(stageNumber) + ".html";
+}
+
+pf::social::Params feedStory(int stageNumber) {
+  static const char* const kPictures[] = {"fbPictureStages1To6", "fbPictureStages7To12", "fbPictureStages13To18"};
+  const int group = std::clamp((stageNumber - 1) / 6, 0, 2);
+  const Json actions = Json::array({Json{{"name", "Play Now"}, {"link", pf::settings::get("storeFront")}}});
+  return {{"message", "Bồ chưa có nhưng chó thì phải nuôi #Tessivo #Miralune"},
+          {"name", "Miralune!"},
+          {"link", pf::settings::get("storePage")},
+          {"caption", "Tessivo"},
+          {"description", "Let's join and experience daily life of a Miralune, through 18 funny and exciting mini games."},
+          {"picture", pf::settings::get(kPictures[group])},
+          {"actions", pf::json::dump(actions)}};
+}
+
+void listener(int stageNumber, const pf::social::SocialEvent& e) {
+  if (e.type != "session" || e.phase != "login") return;
+  G.configs.isLogIn = true;
+  common::save("config", G.configs.toJson());
+  pf::social::request("me/achievements", "POST", {{"achievement", achievementAddress(stageNumber)}});
+  if (stageNumber == 1 || stageNumber == 6 || stageNumber == 12 || stageNumber == 18)
+    pf::social::request("me/feed", "POST", feedStory(stageNumber));
+  else if (stageNumber == 2 || stageNumber == 8 || stageNumber == 16)
+    pf::social::showDialog("apprequests", {{"message", "Enjoy Miralune now!!!"}, {"to", ""}});
 }
 
 }  // namespace game::popupWin

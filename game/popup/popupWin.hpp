@@ -10,6 +10,7 @@
 #include "game/global1.hpp"
 #include "game/popup/popupWinGui.hpp"
 #include "platform/display.hpp"
+#include "platform/social.hpp"
 #include "platform/network.hpp"
 #include "platform/types.hpp"
 
@@ -100,8 +101,20 @@ std::shared_ptr<pf::Group> make(int stageNumber, int value, int stars, std::vect
 std::shared_ptr<Popup> latest();
 
 // The social step a popup calls: from Share, and after a better result with stars while logged in.
-// Empty until the social posts are built; tests set it to watch the calls.
+// The real one starts the login with a listener for the popup's stage; tests may put a double here.
 extern std::function<void(Popup&)> facebookLogin;
+void resetFacebookLogin();  // back to the real login
+
+// The login with the game's application and "publish_stream"; its events go to listener for stage.
+void login(int stageNumber);
+// A reported login (type "session", phase "login") sets isLogIn, saves "config" and posts the stage's
+// achievement; stages 1, 6, 12 and 18 then post the feed story, 2, 8 and 16 open the invitation
+// dialog. Every other event does nothing. The popup may have gone: the posts are for its stage.
+void listener(int stageNumber, const pf::social::SocialEvent& e);
+// "http://" + achievement host + ":2400/acm/acm" + stage + ".html"
+std::string achievementAddress(int stageNumber);
+// The feed story's fields for stage (its picture by the stage's group of six).
+pf::social::Params feedStory(int stageNumber);
 
 // Tags of the popup's objects, for finding them.
 inline constexpr const char* kGroupName = "popupWin";

@@ -15,17 +15,19 @@ struct Sizes {
 };
 }  // namespace
 
-std::optional<Point> naturalSize(const std::string& file) {
+std::optional<Point> naturalSize(const std::string& file, files::Base base) {
   auto& known = Runtime::current().service<Sizes>().known;
-  if (auto it = known.find(file); it != known.end()) return it->second;
+  const std::string key = std::to_string(static_cast<int>(base)) + ":" + file;
+  if (auto it = known.find(key); it != known.end()) return it->second;
   std::optional<Point> size;
-  if (auto path = files::pathFor(files::Base::Resource, file); path && files::exists(*path)) {
+  if (auto path = files::pathFor(base, file); path && files::exists(*path)) {
     if (SDL_Surface* s = IMG_Load(path->c_str())) {
       size = Point{static_cast<float>(s->w), static_cast<float>(s->h)};
       SDL_FreeSurface(s);
     }
   }
-  known[file] = size;
+  // A temporary file is read afresh every time: each opening may write it anew.
+  if (base == files::Base::Resource) known[key] = size;
   return size;
 }
 

@@ -158,11 +158,16 @@ Renderer::~Renderer() {
     if (t.tex) SDL_DestroyTexture(t.tex);
 }
 
-const Renderer::Picture& Renderer::picture(const std::string& file) {
-  if (auto it = pictures_.find(file); it != pictures_.end()) return it->second;
-  Picture& p = pictures_[file];
+std::string Renderer::pictureKey(const std::string& file, files::Base base) {
+  return base == files::Base::Resource ? file : std::to_string(static_cast<int>(base)) + ":" + file;
+}
+
+const Renderer::Picture& Renderer::picture(const std::string& file, files::Base base) {
+  const std::string key = pictureKey(file, base);
+  if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
+  Picture& p = pictures_[key];
   std::string why = "no such file";
-  if (auto path = files::pathFor(files::Base::Resource, file); path && files::exists(*path)) {
+  if (auto path = files::pathFor(base, file); path && files::exists(*path)) {
     if (SDL_Surface* s = IMG_Load(path->c_str())) {
       p.tex = SDL_CreateTextureFromSurface(r_, s);
       p.w = s->w;
@@ -266,7 +271,10 @@ void Renderer::sweepPictures(const Group& root) {
   while (!stack.empty()) {
     const DisplayObject* o = stack.back();
     stack.pop_back();
-    if (o->kind == ObjKind::Image) used.insert(static_cast<const Image*>(o)->file);
+    if (o->kind == ObjKind::Image) {
+      const auto* img = static_cast<const Image*>(o);
+      used.insert(pictureKey(img->file, img->base));
+    }
     if (o->kind == ObjKind::Sprite) used.insert(static_cast<const Sprite*>(o)->sheet.file);
     if (o->kind == ObjKind::Group)
       for (const auto& c : static_cast<const Group*>(o)->children()) stack.push_back(c.get());
@@ -350,7 +358,7 @@ void Renderer::drawNode(const DisplayObject& obj, const Ctx& parent) {
 }
 
 void Renderer::drawImage(const Image& img, const Ctx& c) {
-  const Picture& p = picture(img.file);
+  const Picture& p = picture(img.file, img.base);
   if (!p.tex) return drawPlaceholder(img, img.file, c);
   drawQuad(r_, p.tex, c.m, anchoredBox(img, img.width, img.height), colour({1, 1, 1, 1}, c.tint, c.alpha), {},
            true);

@@ -48,7 +48,9 @@ class Renderer {
   };
   struct Ctx;
 
-  const Picture& picture(const std::string& file);
+  const Picture& picture(const std::string& file, files::Base base = files::Base::Resource);
+  // The cache key of a picture: its name for the resource folder, the folder and name otherwise.
+  static std::string pictureKey(const std::string& file, files::Base base);
   const TextTexture* textTexture(const std::string& font, float size, float wrapWidth, const std::string& align,
                                  const std::string& text);
   void drawNode(const DisplayObject& obj, const Ctx& parent);

@@ -158,7 +158,7 @@ class PopupTest : public HeadlessTest {
     pf::audio::clearRecorded();
   }
   void TearDown() override {
-    game::popupWin::facebookLogin = nullptr;
+    game::popupWin::resetFacebookLogin();
     HeadlessTest::TearDown();
   }
 

@@ -1,0 +1,35 @@
+#include "game/Home/popupFacebook.hpp"
+
+#include "game/Home/popupFacebookGui.hpp"
+#include "game/popup/popupCommon.hpp"
+#include "platform/runtime.hpp"
+
+namespace game::Home::popupFacebook {
+
+std::shared_ptr<pf::Group> make() {
+  const auto gui = popupFacebookGui::make();
+  auto g = std::make_shared<pf::Group>();
+  g->name = "popupFacebook";
+  const pf::Owner owner = pf::Runtime::current().newOwner("Home.popupFacebook");
+  popup::modalBackdrop(g.get());
+  layout::image(*g, gui.bg, "bg");
+  for (int k = 0; k < 5; ++k) {
+    auto star = gui.star;
+    star.x += 35.f * k;
+    layout::image(*g, star, "star");
+  }
+  layout::text(*g, gui.txtScore, "txtScore");
+  std::weak_ptr<pf::Group> weak = g;
+  layout::button(*g, gui.btnBack, owner, {nullptr, [weak, owner](const pf::TouchEvent&) {
+                                            auto self = weak.lock();
+                                            if (!self) return;
+                                            popup::slideOut(owner, self, [weak] {
+                                              if (auto s = weak.lock()) s->removeSelf();
+                                            });
+                                          }},
+                 "btnBack");
+  layout::button(*g, gui.btnNext, owner, {}, "btnNext");
+  return g;
+}
+
+}  // namespace game::Home::popupFacebook
