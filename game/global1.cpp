@@ -1,5 +1,6 @@
 #include "game/global1.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -73,16 +74,6 @@ void overlayLenient(Json& out, const char* key, const T& value, Read read) {
   overlay(out, key, value, read);
 }
 
-// Present fields must have the right type; absent ones take their default.
-template <class T, class Read>
-bool optionalField(const Json& j, const char* key, T& out, Read read) {
-  if (!j.contains(key)) return true;
-  auto v = read(j, key);
-  if (!v) return false;
-  out = *v;
-  return true;
-}
-
 }  // namespace
 
 Json numberJson(double v) {
@@ -92,20 +83,27 @@ Json numberJson(double v) {
 
 // ---- StageState ----
 
-std::optional<StageState> StageState::fromJson(const Json& j) {
-  if (!j.is_object()) return std::nullopt;
-  auto id = stageIdOf(j, "StateId");
-  auto unlock = smallInt(j, "UnLock");
-  auto point = getNumber(j, "Point");
-  auto star = starOf(j, "Star");
-  if (!id || !unlock || !point || !star) return std::nullopt;
+StageState StageState::makeNew(int n) {
   StageState s;
-  s.StateId = *id;
-  s.UnLock = *unlock;
-  s.Point = *point;
-  s.Star = *star;
-  s.raw = j;
+  s.StateId = n;
+  s.UnLock = n <= 4 ? 1 : 0;
   return s;
+}
+
+StageState StageState::fromJson(const Json& j, int n) {
+  StageState s = makeNew(n);
+  if (!j.is_object()) return s;
+  s.raw = j;
+  if (auto unlock = smallInt(j, "UnLock")) s.UnLock = *unlock;
+  if (auto point = getNumber(j, "Point"); point && *point > 0) s.Point = *point;
+  if (auto star = getNumber(j, "Star")) s.Star = static_cast<int>(std::clamp(std::floor(*star), 0.0, 5.0));
+  return s;
+}
+
+bool StageState::wellFormed(const Json& j) {
+  if (!j.is_object()) return false;
+  auto id = stageIdOf(j, "StateId");
+  return id && smallInt(j, "UnLock") && getNumber(j, "Point") && starOf(j, "Star");
 }
 
 Json StageState::toJson() const {
@@ -138,19 +136,31 @@ PlayerRecord PlayerRecord::makeNew(const std::string& uuid) {
 std::optional<PlayerRecord> PlayerRecord::fromJson(const Json& j) {
   if (!j.is_object()) return std::nullopt;
   PlayerRecord r;
-  r.hasUserName = j.contains("UserName");
-  if (!optionalField(j, "UserName", r.UserName, readText)) return std::nullopt;
-  if (!optionalField(j, "UUID", r.UUID, readText)) return std::nullopt;
-  if (!optionalField(j, "Error", r.Error, readNumber)) return std::nullopt;
+  auto name = getString(j, "UserName");
+  r.hasUserName = name.has_value();
+  r.UserName = name.value_or("");
+  r.UUID = getString(j, "UUID").value_or("");
+  r.Error = getNumber(j, "Error").value_or(0);
   const Json* list = pf::json::field(j, "LstState");
-  if (list == nullptr || !list->is_array() || list->size() != kStageCount) return std::nullopt;
-  for (const Json& e : *list) {
-    auto s = StageState::fromJson(e);
-    if (!s) return std::nullopt;
-    r.LstState.push_back(std::move(*s));
+  for (int n = 1; n <= kStageCount; ++n) {
+    const size_t i = static_cast<size_t>(n - 1);
+    const bool present = list != nullptr && list->is_array() && i < list->size();
+    r.LstState.push_back(present ? StageState::fromJson((*list)[i], n) : StageState::makeNew(n));
   }
   r.raw = j;
   return r;
+}
+
+bool PlayerRecord::wellFormed(const Json& j) {
+  if (!j.is_object()) return false;
+  for (const char* key : {"UserName", "UUID"})
+    if (j.contains(key) && !getString(j, key)) return false;
+  if (j.contains("Error") && !getNumber(j, "Error")) return false;
+  const Json* list = pf::json::field(j, "LstState");
+  if (list == nullptr || !list->is_array() || list->size() != kStageCount) return false;
+  for (int n = 1; n <= kStageCount; ++n)
+    if (!StageState::wellFormed((*list)[static_cast<size_t>(n - 1)])) return false;
+  return true;
 }
 
 Json PlayerRecord::toJson() const {

@@ -5,8 +5,10 @@
 // laid over it, so fields this game does not name survive a load and a save unchanged. A typed field
 // whose value still equals what was read leaves the original JSON value as it was.
 //
-// fromJson checks the shape where data comes in (files and answers): what fails gives nothing, which
-// callers treat as "no record" or "not decodable".
+// fromJson reads a record the forgiving way: stars clamped to 0..5, a number that is negative or of
+// another type as 0, a missing or wrong-typed field as its default, missing stages as in a new record,
+// extra ones ignored. A record is lost only when it is no JSON object at all. wellFormed is the strict
+// check for answers that must be taken whole or not at all.
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,7 +30,11 @@ struct StageState {
   int Star = 0;     // 0 to 5
   Json raw = Json::object();
 
-  static std::optional<StageState> fromJson(const Json& j);
+  // Stage n as a new record holds it: open for 1 to 4, no result.
+  static StageState makeNew(int n);
+  // Element n of a read LstState, repaired; StateId is always n.
+  static StageState fromJson(const Json& j, int n);
+  static bool wellFormed(const Json& j);
   Json toJson() const;
 };
 
@@ -43,7 +49,10 @@ struct PlayerRecord {
 
   // Stages 1 to 4 open, 5 to 18 locked, all values 0, no name.
   static PlayerRecord makeNew(const std::string& uuid);
+  // A record with 18 stages for any JSON object; nothing for anything else.
   static std::optional<PlayerRecord> fromJson(const Json& j);
+  // Every named field of the right type and range, exactly 18 stages.
+  static bool wellFormed(const Json& j);
   Json toJson() const;
 
   // IsNew of a GetInfo answer, exactly true.

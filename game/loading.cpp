@@ -13,9 +13,19 @@ namespace {
 
 bool named(const PlayerRecord& r) { return r.hasUserName && !r.UserName.empty() && r.UserName != "*"; }
 
-std::optional<PlayerRecord> savedPlayer() {
+// The saved record, repaired where it can be read. A file that holds no record at all is kept aside
+// before a new record takes its place. The file lives on this device: a record without a device
+// identifier is this device's.
+std::optional<PlayerRecord> savedPlayer(const std::string& deviceId) {
   auto j = common::load("dataSave");
-  return j ? PlayerRecord::fromJson(*j) : std::nullopt;
+  if (!j) return std::nullopt;
+  auto r = PlayerRecord::fromJson(*j);
+  if (!r) {
+    common::keepAside("dataSave");
+    return std::nullopt;
+  }
+  if (r->UUID.empty()) r->UUID = deviceId;
+  return r;
 }
 
 std::shared_ptr<pf::Sprite> endlessSprite(pf::Group* parent, const std::string& file, const std::string& name,
@@ -123,7 +133,7 @@ void Loading::onRegisterTessivo(const pf::network::Response& response) {
   auto answer = requests::infoAnswer(response, deviceId);
 
   if (!answer) {
-    auto saved = savedPlayer();
+    auto saved = savedPlayer(deviceId);
     if (!saved) {
       G.results = PlayerRecord::makeNew(deviceId);
       common::save("dataSave", G.results.toJson());
@@ -143,7 +153,7 @@ void Loading::onRegisterTessivo(const pf::network::Response& response) {
   G.results = *answer;
   const bool starName = answer->hasUserName && answer->UserName == "*";
   if (answer->isNew() && !starName) {
-    if (auto saved = savedPlayer()) {
+    if (auto saved = savedPlayer(deviceId)) {
       G.results = *saved;
       requests::send(requests::gameAddress("SentResult", requests::sentResultRestoreText(deviceId, *saved)),
                      [](const pf::network::Response&) {});

@@ -66,37 +66,63 @@ TEST(Records, MissingUserNameStaysMissingUntilSet) {
   EXPECT_EQ(r->toJson()["UserName"], "Mai");
 }
 
-TEST(Records, PlayerRecordShapeChecks) {
+TEST(Records, DamagedPlayerRecordsAreRepairedNotDropped) {
+  using game::PlayerRecord;
   struct Case {
     const char* what;
     std::function<void(Json&)> change;
+    std::function<void(const PlayerRecord&)> check;
   };
+  auto stage5 = [](const PlayerRecord& r) { return r.LstState.at(4); };
   const Case cases[] = {
-      {"17 stages", [](Json& j) { j["LstState"].erase(17); }},
-      {"19 stages", [](Json& j) { j["LstState"].push_back(stage(18)); }},
-      {"LstState not a list", [](Json& j) { j["LstState"] = Json::object(); }},
-      {"LstState missing", [](Json& j) { j.erase("LstState"); }},
-      {"stage not an object", [](Json& j) { j["LstState"][4] = 5; }},
-      {"Star 6", [](Json& j) { j["LstState"][4]["Star"] = 6; }},
-      {"Star -1", [](Json& j) { j["LstState"][4]["Star"] = -1; }},
-      {"Star 2.5", [](Json& j) { j["LstState"][4]["Star"] = 2.5; }},
-      {"Point text", [](Json& j) { j["LstState"][4]["Point"] = "12"; }},
-      {"Point missing", [](Json& j) { j["LstState"][4].erase("Point"); }},
-      {"UnLock boolean", [](Json& j) { j["LstState"][4]["UnLock"] = true; }},
-      {"StateId 0", [](Json& j) { j["LstState"][0]["StateId"] = 0; }},
-      {"StateId 19", [](Json& j) { j["LstState"][0]["StateId"] = 19; }},
-      {"UserName number", [](Json& j) { j["UserName"] = 3; }},
-      {"UUID null", [](Json& j) { j["UUID"] = nullptr; }},
-      {"Error text", [](Json& j) { j["Error"] = "0"; }},
+      {"17 stages: the last as a new record has it", [](Json& j) { j["LstState"].erase(17); },
+       [](const PlayerRecord& r) { EXPECT_EQ(r.LstState.at(17).UnLock, 0); }},
+      {"19 stages: the extra one ignored", [](Json& j) { j["LstState"].push_back(stage(19, 1, 5, 5)); }, nullptr},
+      {"LstState not a list", [](Json& j) { j["LstState"] = Json::object(); },
+       [](const PlayerRecord& r) { EXPECT_EQ(r.LstState.at(3).UnLock, 1); }},
+      {"stage not an object", [](Json& j) { j["LstState"][4] = 5; },
+       [&](const PlayerRecord& r) { EXPECT_EQ(stage5(r).UnLock, 0); }},
+      {"Star 6", [](Json& j) { j["LstState"][4]["Star"] = 6; }, [&](const PlayerRecord& r) { EXPECT_EQ(stage5(r).Star, 5); }},
+      {"Star -1", [](Json& j) { j["LstState"][4]["Star"] = -1; }, [&](const PlayerRecord& r) { EXPECT_EQ(stage5(r).Star, 0); }},
+      {"Star 2.5", [](Json& j) { j["LstState"][4]["Star"] = 2.5; }, [&](const PlayerRecord& r) { EXPECT_EQ(stage5(r).Star, 2); }},
+      {"Point text", [](Json& j) { j["LstState"][4]["Point"] = "12"; },
+       [&](const PlayerRecord& r) { EXPECT_EQ(stage5(r).Point, 0); }},
+      {"Point negative", [](Json& j) { j["LstState"][4]["Point"] = -40; },
+       [&](const PlayerRecord& r) { EXPECT_EQ(stage5(r).Point, 0); }},
+      {"UnLock boolean: the stage's default", [](Json& j) { j["LstState"][1]["UnLock"] = true; },
+       [](const PlayerRecord& r) { EXPECT_EQ(r.LstState.at(1).UnLock, 1); }},
+      {"StateId 19", [](Json& j) { j["LstState"][0]["StateId"] = 19; },
+       [](const PlayerRecord& r) { EXPECT_EQ(r.toJson()["LstState"][0]["StateId"], 1); }},
+      {"UserName null: no name", [](Json& j) { j["UserName"] = nullptr; },
+       [](const PlayerRecord& r) { EXPECT_FALSE(r.hasUserName); }},
+      {"UUID null", [](Json& j) { j["UUID"] = nullptr; }, [](const PlayerRecord& r) { EXPECT_EQ(r.UUID, ""); }},
+      {"Error text", [](Json& j) { j["Error"] = "0"; }, [](const PlayerRecord& r) { EXPECT_EQ(r.Error, 0); }},
   };
-  ASSERT_TRUE(game::PlayerRecord::fromJson(fullRecord()));
+  ASSERT_TRUE(PlayerRecord::wellFormed(fullRecord()));
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     Json j = fullRecord();
+    j["LstState"][6] = stage(7, 1, 880, 3);  // progress elsewhere in the record
+    Json kept = j["LstState"][6];
     c.change(j);
-    EXPECT_FALSE(game::PlayerRecord::fromJson(j)) << c.what;
+    auto r = PlayerRecord::fromJson(j);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->LstState.size(), 18u);
+    EXPECT_EQ(r->toJson()["LstState"].size(), 18u);
+    if (j["LstState"].is_array()) {
+      EXPECT_EQ(r->LstState[6].toJson(), kept);
+    }
+    if (j["UserName"].is_string()) {
+      EXPECT_EQ(r->UserName, "Lan");
+    }
+    if (c.check) c.check(*r);
+    // What is written back reads as well formed, apart from a name that was no text.
+    if (r->hasUserName) {
+      EXPECT_TRUE(PlayerRecord::wellFormed(r->toJson()));
+    }
   }
-  EXPECT_FALSE(game::PlayerRecord::fromJson(Json::array()));
-  EXPECT_FALSE(game::PlayerRecord::fromJson(Json("text")));
+  EXPECT_FALSE(PlayerRecord::fromJson(Json::array()));
+  EXPECT_FALSE(PlayerRecord::fromJson(Json("text")));
 }
 
 Json topLists() {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "game/signUp.hpp"
 #include "platform/audio.hpp"
+#include "platform/files.hpp"
 
 namespace {
 
@@ -282,39 +284,109 @@ std::string scrambledFile(const std::string& jsonText) {
   return pf::crypto::base64Encode(game::common::xorString(jsonText, key));
 }
 
-TEST_F(StartupTest, BrokenSaveFilesFallBackToANewRecord) {
-  Json seventeen = playerJson("Lan");
-  seventeen["LstState"].erase(17);
-  Json star9 = playerJson("Lan");
-  star9["LstState"][3]["Star"] = 9;
-  const std::string good = scrambledFile(playerJson("Lan").dump());
+// A named record with progress: stage 5 opened by a win of stage 4, results on stages 2 and 4.
+Json progressRecord() {
+  Json j = playerJson("Lan", kDevice, 5);
+  j["LstState"][1]["Point"] = 640;
+  j["LstState"][1]["Star"] = 2;
+  j["LstState"][3]["Point"] = 8120;
+  j["LstState"][3]["Star"] = 3;
+  return j;
+}
+
+TEST_F(StartupTest, DamagedSaveFilesKeepTheNameAndTheProgress) {
+  struct Case {
+    const char* what;
+    std::function<void(Json&)> damage;
+    std::string tail;  // added to the file's text
+    bool named;        // the name survives: home; else the sign-up form, with the progress kept
+  };
+  const Case cases[] = {
+      {"a Star of 6", [](Json& j) { j["LstState"][10]["Star"] = 6; }, "", true},
+      {"a null name", [](Json& j) { j["UserName"] = nullptr; }, "", false},
+      {"17 stages", [](Json& j) { j["LstState"].erase(17); }, "", true},
+      {"19 stages", [](Json& j) { j["LstState"].push_back(startup::stageJson(19, 1, 3, 3)); }, "", true},
+      {"a string where a number stands", [](Json& j) { j["LstState"][8]["Point"] = "12"; }, "", true},
+      {"a trailing line break", [](Json&) {}, "\r\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    Json j = progressRecord();
+    c.damage(j);
+    preWrite("dataSave", scrambledFile(j.dump()) + c.tail);
+    start();
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(signUps, c.named ? 0 : 1);
+    if (c.named) {
+      EXPECT_EQ(G.results.UserName, "Lan");
+    }
+    ASSERT_EQ(G.results.LstState.size(), 18u);
+    for (int n = 1; n <= 18; ++n) EXPECT_EQ(G.results.LstState[n - 1].UnLock, n <= 5 ? 1 : 0) << n;
+    EXPECT_EQ(G.results.LstState[1].Point, 640);
+    EXPECT_EQ(G.results.LstState[3].Point, 8120);
+    EXPECT_EQ(G.results.LstState[3].Star, 3);
+    EXPECT_FALSE(pf::files::exists(docsPtr->file("dataSave.json.broken")));
+    if (!c.named) {
+      // The name given at sign-up is saved with the progress.
+      loading->signUpForm->onSetName({});
+      auto saved = file("dataSave");
+      ASSERT_TRUE(saved);
+      EXPECT_EQ((*saved)["LstState"][3]["Point"], 8120);
+      EXPECT_EQ((*saved)["LstState"][4]["UnLock"], 1);
+    }
+  }
+}
+
+TEST_F(StartupTest, UndecodableSaveFilesAreKeptAsideBeforeANewRecord) {
+  const std::string good = scrambledFile(progressRecord().dump());
+  std::string random;
+  uint32_t x = 12345;
+  for (int i = 0; i < 700; ++i) random.push_back(static_cast<char>((x = x * 1103515245u + 12345u) >> 24));
   struct Case {
     const char* what;
     std::string content;
   };
   const Case cases[] = {
-      {"empty", ""},
+      {"random bytes", random},
       {"truncated", good.substr(0, good.size() / 2)},
       {"not base64", "{{{{"},
-      {"17 stages", scrambledFile(seventeen.dump())},
-      {"star 9", scrambledFile(star9.dump())},
       {"not finite", scrambledFile(R"({"UserName":"Lan","LstState":1e999})")},
       {"a list", scrambledFile("[1,2,3]")},
-      {"JSON cut short", scrambledFile(playerJson("Lan").dump().substr(0, 300))},
-      {"oversized", std::string(40u << 20, 'A')},
+      {"JSON cut short", scrambledFile(progressRecord().dump().substr(0, 300))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fresh();
     preWrite("dataSave", c.content);
-    preWrite("config", "garbage");
-    preWrite("topServer", scrambledFile("[]"));
     start();
     ASSERT_TRUE(runToEnd());
     EXPECT_EQ(signUps, 1);
     EXPECT_EQ(G.results.toJson(), game::PlayerRecord::makeNew(kDevice).toJson());
     EXPECT_EQ(file("dataSave"), G.results.toJson());
+    EXPECT_EQ(pf::files::readFile(docsPtr->file("dataSave.json.broken")), c.content);
   }
+  // An empty file holds nothing worth keeping; a second broken file takes the first one's place.
+  fresh();
+  preWrite("dataSave", "");
+  start();
+  ASSERT_TRUE(runToEnd());
+  EXPECT_FALSE(pf::files::exists(docsPtr->file("dataSave.json.broken")));
+  preWrite("dataSave", "first");
+  EXPECT_FALSE(file("dataSave"));
+  preWrite("dataSave", "second");
+  EXPECT_FALSE(file("dataSave"));
+  EXPECT_EQ(pf::files::readFile(docsPtr->file("dataSave.json.broken")), "second");
+  EXPECT_FALSE(pf::files::exists(docsPtr->file("dataSave.json")));
+}
+
+TEST_F(StartupTest, OversizedSaveFileIsKeptAsideUnread) {
+  preWrite("dataSave", std::string(40u << 20, 'A'));
+  start();
+  ASSERT_TRUE(runToEnd());
+  EXPECT_EQ(signUps, 1);
+  EXPECT_EQ(G.results.toJson(), game::PlayerRecord::makeNew(kDevice).toJson());
+  EXPECT_TRUE(pf::files::exists(docsPtr->file("dataSave.json.broken")));
 }
 
 TEST_F(StartupTest, BrokenAnswersCountAsNoAnswer) {
