@@ -176,6 +176,42 @@ Json PlayerRecord::toJson() const {
 
 bool PlayerRecord::isNew() const { return getBool(raw, "IsNew").value_or(false); }
 
+// ---- progress ----
+
+bool isTimeStage(int stage) {
+  switch (stage) {
+    case 4: case 5: case 7: case 8: case 9: case 10: case 12: case 15: case 18: return true;
+    default: return false;
+  }
+}
+
+bool betterResult(int stage, double value, double stored) {
+  if (value == 0) return false;
+  if (stored == 0) return true;
+  return isTimeStage(stage) ? value < stored : value > stored;
+}
+
+PlayerRecord mergeProgress(const PlayerRecord& base, const PlayerRecord& other, bool* othersAdd) {
+  PlayerRecord out = base;
+  bool adds = false;
+  const size_t n = std::min(out.LstState.size(), other.LstState.size());
+  for (size_t i = 0; i < n; ++i) {
+    StageState& s = out.LstState[i];
+    const StageState& o = other.LstState[i];
+    if (o.UnLock == 1 && s.UnLock != 1) {
+      s.UnLock = 1;
+      adds = true;
+    }
+    if (betterResult(static_cast<int>(i + 1), o.Point, s.Point)) {
+      s.Point = o.Point;
+      s.Star = o.Star;
+      adds = true;
+    }
+  }
+  if (othersAdd) *othersAdd = adds;
+  return out;
+}
+
 // ---- SettingsRecord ----
 
 Json SettingsRecord::defaultJson() {

@@ -60,6 +60,17 @@ struct PlayerRecord {
   bool empty() const { return LstState.empty(); }
 };
 
+// Stages whose result is a time (lower is better); the others count points.
+bool isTimeStage(int stage);
+// A value beats the stored best of a stage: 0 means no result, beaten by any other and beating none.
+bool betterResult(int stage, double value, double stored);
+
+// The progress of one player held in two records (the service's answer and the save file): base with
+// every stage open in either record open, and each stage's better result, with its stars, from
+// whichever record holds it. Everything else is base's. `othersAdd` tells whether `other` held an
+// opening or a result that base lacked.
+PlayerRecord mergeProgress(const PlayerRecord& base, const PlayerRecord& other, bool* othersAdd = nullptr);
+
 // G.configs, save file "config".
 struct SettingsRecord {
   std::string name;

@@ -152,11 +152,17 @@ void Loading::onRegisterTessivo(const pf::network::Response& response) {
 
   G.results = *answer;
   const bool starName = answer->hasUserName && answer->UserName == "*";
-  if (answer->isNew() && !starName) {
-    if (auto saved = savedPlayer(deviceId)) {
+  auto saved = savedPlayer(deviceId);
+  auto restore = [this](const PlayerRecord& rec) {
+    requests::send(requests::gameAddress("SentResult", requests::sentResultRestoreText(deviceId, rec)),
+                   [](const pf::network::Response&) {});
+  };
+  if (answer->isNew() && (!starName || (saved && named(*saved) && saved->UUID == deviceId))) {
+    // The service does not know the device: a saved record is the player's and is sent to it. A named
+    // record of this device is kept also when the service asks for a name.
+    if (saved) {
       G.results = *saved;
-      requests::send(requests::gameAddress("SentResult", requests::sentResultRestoreText(deviceId, *saved)),
-                     [](const pf::network::Response&) {});
+      restore(*saved);
       if (named(*saved)) {
         configs(saved->UserName);
         loadToHome(1);
@@ -169,12 +175,20 @@ void Loading::onRegisterTessivo(const pf::network::Response& response) {
       common::save("dataSave", answer->toJson());
       signUp();
     }
-  } else if (answer->hasUserName && !starName) {
+    return;
+  }
+  // The answer's record, with the progress this device saved while the service did not hear of it
+  // (results won offline, stages opened by a win); the service is told what it lacks.
+  if (saved && saved->UUID == deviceId) {
+    bool savedAdds = false;
+    G.results = mergeProgress(*answer, *saved, &savedAdds);
+    if (savedAdds) restore(G.results);
+  }
+  common::save("dataSave", G.results.toJson());
+  if (answer->hasUserName && !starName) {
     configs(answer->UserName);
-    common::save("dataSave", answer->toJson());
     loadToHome(1);
   } else {
-    common::save("dataSave", answer->toJson());
     signUp();
   }
 }

@@ -154,7 +154,9 @@ TEST_F(StartupTest, AnswerOutcomes) {
       {"empty UserName, IsNew false", emptyName, std::nullopt, true, "", true},
       {"missing UserName, IsNew absent", noName, std::nullopt, false, "", true},
       {"IsNew without a save", isNewNamed, std::nullopt, false, "Fresh", true},
-      {"IsNew and UserName *, with a save", isNewStar, playerJson("Lan"), false, "*", true},
+      {"IsNew and UserName *, with an unnamed save", isNewStar, playerJson(""), false, "*", true},
+      {"IsNew and UserName *, with another device's save", isNewStar, playerJson("Lan", "old-device"), false, "*",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -203,6 +205,75 @@ TEST_F(StartupTest, NewDeviceWithASavedRecordRestoresIt) {
   // the home scene's device report to the maker's service comes after.
   ASSERT_EQ(sent.size(), 4u);
   EXPECT_EQ(sent[2].method, "GetTopServer");
+}
+
+TEST_F(StartupTest, NewDeviceAskedForANameKeepsANamedSaveOfThisDevice) {
+  Json saved = playerJson("Lan", kDevice, 6);
+  saved["LstState"][2]["Point"] = 77;
+  saved["LstState"][2]["Star"] = 1;
+  preSave("dataSave", saved);
+  Json ans = playerJson("*");
+  ans["IsNew"] = true;
+  answer("GetInfo", ans);
+  answer("GetTopServer", topJson("Top"));
+  start();
+  ASSERT_TRUE(runToEnd());
+  EXPECT_EQ(signUps, 0);
+  EXPECT_EQ(pf::scene::getCurrentSceneName(), "Home.Home");
+  EXPECT_EQ(G.results.toJson(), saved);
+  EXPECT_EQ(file("dataSave"), saved);
+  EXPECT_EQ((*file("config"))["name"], "Lan");
+  auto restore = sentOf("SentResult");
+  ASSERT_EQ(restore.size(), 1u);
+  EXPECT_EQ(restore[0].text, std::string(kDevice) + "|1|0|0|2|0|0|3|1|77|4|0|0|5|0|0|6|0|0");
+}
+
+TEST_F(StartupTest, KnownDeviceKeepsTheProgressSavedWhileTheServiceWasAway) {
+  // Saved: stage 5 opened by a win, a better time on stage 4, a first result on stage 2. The answer:
+  // stage 4 slower, stage 1 better than the save, stage 6 opened elsewhere.
+  Json saved = playerJson("Lan", kDevice, 5);
+  saved["LstState"][1]["Point"] = 55;
+  saved["LstState"][1]["Star"] = 2;
+  saved["LstState"][3]["Point"] = 8000;
+  saved["LstState"][3]["Star"] = 4;
+  saved["LstState"][0]["Point"] = 10;
+  saved["LstState"][0]["Star"] = 1;
+  preSave("dataSave", saved);
+  Json ans = playerJson("Lan", kDevice, 4);
+  ans["IsNew"] = false;
+  ans["ClickRemain"] = 2;
+  ans["LstState"][5]["UnLock"] = 1;
+  ans["LstState"][3]["Point"] = 9500;
+  ans["LstState"][3]["Star"] = 2;
+  ans["LstState"][0]["Point"] = 40;
+  ans["LstState"][0]["Star"] = 3;
+  answer("GetInfo", ans);
+  answer("GetTopServer", topJson("Top"));
+  start();
+  ASSERT_TRUE(runToEnd());
+  EXPECT_EQ(pf::scene::getCurrentSceneName(), "Home.Home");
+  Json want = ans;
+  want["LstState"][4]["UnLock"] = 1;
+  want["LstState"][1]["Point"] = 55;
+  want["LstState"][1]["Star"] = 2;
+  want["LstState"][3]["Point"] = 8000;
+  want["LstState"][3]["Star"] = 4;
+  EXPECT_EQ(G.results.toJson(), want);
+  EXPECT_EQ(file("dataSave"), want);
+  auto restore = sentOf("SentResult");
+  ASSERT_EQ(restore.size(), 1u);
+  EXPECT_EQ(restore[0].text, std::string(kDevice) + "|1|3|40|2|2|55|3|0|0|4|4|8000|5|0|0|6|0|0");
+
+  // Nothing the service lacks: nothing is sent. A save of another device is not merged.
+  for (const Json& other : {want, playerJson("Lan", "old-device", 9)}) {
+    fresh();
+    preSave("dataSave", other);
+    answer("GetInfo", want);
+    start();
+    ASSERT_TRUE(runToEnd());
+    EXPECT_TRUE(sentOf("SentResult").empty());
+    EXPECT_EQ(file("dataSave"), want);
+  }
 }
 
 TEST_F(StartupTest, RestoreFormOfFourOpenStagesHasThirteenFields) {

@@ -191,8 +191,10 @@ TEST_F(GameService, ResultsKeepTheBestAndRankTopThree) {
     EXPECT_EQ(info["LstState"][3]["Star"], 3);
     EXPECT_EQ(info["LstState"][4]["UnLock"], 1);
     EXPECT_EQ(info["LstState"][4]["Point"], 700);
-    EXPECT_EQ(info["LstState"][5]["UnLock"], 1);  // stage 5 won with stars
-    EXPECT_EQ(info["LstState"][6]["UnLock"], 0);
+    // The service opens no stage by itself: not the one after a win, not one with a result.
+    EXPECT_EQ(info["LstState"][5]["UnLock"], 0);
+    callJson("SentResult", "d5|9|3000|2");
+    EXPECT_EQ(callJson("GetInfo", "d5")["LstState"][8], (json{{"StateId", 9}, {"UnLock", 0}, {"Point", 3000}, {"Star", 2}}));
 }
 
 TEST_F(GameService, DataSurvivesRestart) {

@@ -485,8 +485,8 @@ Json LocalService::Impl::playerRecord(const std::string& device, bool isNew) {
     Json list = Json::array();
     for (int n = 1; n <= kStageCount; ++n) {
         const auto& s = stages[n - 1];
-        const bool previousWon = n > 1 && stages[n - 2].point > 0 && stages[n - 2].star > 0;
-        const bool open = n <= 4 || s.unlocked || s.point > 0 || previousWon;
+        // Stages 1 to 4 are open for everyone; any other only once the game has said so (restore form).
+        const bool open = n <= 4 || s.unlocked;
         list.push_back(Json{{"StateId", n}, {"UnLock", open ? 1 : 0}, {"Point", number(s.point)}, {"Star", s.star}});
     }
     return Json{{"UserName", name ? *name : (isNew ? "" : "*")},
