@@ -254,15 +254,15 @@ Json SettingsRecord::toJson() const {
 // ---- TopEntry, TopList ----
 
 std::optional<TopEntry> TopEntry::fromJson(const Json& j) {
+  // An entry without a name or a result has nothing to show and is dropped; the rest is repaired.
   if (!j.is_object()) return std::nullopt;
   auto name = getString(j, "UserName");
   auto point = getNumber(j, "Point");
-  auto star = starOf(j, "Star");
-  if (!name || !point || !star) return std::nullopt;
+  if (!name || !point) return std::nullopt;
   TopEntry e;
   e.UserName = *name;
   e.Point = *point;
-  e.Star = *star;
+  if (auto star = getNumber(j, "Star")) e.Star = static_cast<int>(std::clamp(std::floor(*star), 0.0, 5.0));
   e.IsMe = smallInt(j, "IsMe").value_or(0);
   e.raw = j;
   return e;
@@ -277,19 +277,14 @@ Json TopEntry::toJson() const {
   return out;
 }
 
-std::optional<TopList> TopList::fromJson(const Json& j) {
-  if (!j.is_object()) return std::nullopt;
-  auto id = stageIdOf(j, "StateId");
-  const Json* lst = pf::json::field(j, "Lst");
-  if (!id || lst == nullptr || !lst->is_array()) return std::nullopt;
+TopList TopList::fromJson(const Json& j, int n) {
   TopList t;
-  t.StateId = *id;
-  for (const Json& e : *lst) {
-    auto entry = TopEntry::fromJson(e);
-    if (!entry) return std::nullopt;
-    t.Lst.push_back(std::move(*entry));
-  }
+  t.StateId = n;
+  if (!j.is_object()) return t;
   t.raw = j;
+  if (const Json* lst = pf::json::field(j, "Lst"); lst != nullptr && lst->is_array())
+    for (const Json& e : *lst)
+      if (auto entry = TopEntry::fromJson(e)) t.Lst.push_back(std::move(*entry));
   return t;
 }
 
@@ -305,11 +300,7 @@ Json TopList::toJson() const {
 std::optional<TopServer> topServerFromJson(const Json& j) {
   if (!j.is_array() || j.size() != kStageCount) return std::nullopt;
   TopServer lists;
-  for (const Json& e : j) {
-    auto t = TopList::fromJson(e);
-    if (!t) return std::nullopt;
-    lists.push_back(std::move(*t));
-  }
+  for (int n = 1; n <= kStageCount; ++n) lists.push_back(TopList::fromJson(j[static_cast<size_t>(n - 1)], n));
   return lists;
 }
 

@@ -98,6 +98,7 @@ struct TopEntry {
   int IsMe = 0;   // 1 marks the player's own entry; a missing or other value reads as 0
   Json raw = Json::object();
 
+  // Star clamped to 0..5; nothing for an entry without a text name or a finite Point.
   static std::optional<TopEntry> fromJson(const Json& j);
   Json toJson() const;
 };
@@ -107,13 +108,14 @@ struct TopList {
   std::vector<TopEntry> Lst;  // best first
   Json raw = Json::object();
 
-  static std::optional<TopList> fromJson(const Json& j);
+  // List n of the 18, repaired: StateId n, a missing Lst empty, unreadable entries dropped.
+  static TopList fromJson(const Json& j, int n);
   Json toJson() const;
 };
 
 // G.topServer, save file "topServer"; the GetTopServer answer. Element N is stage N.
 using TopServer = std::vector<TopList>;
-// Exactly 18 well-formed lists, else nothing.
+// 18 lists, each repaired (one bad entry costs that entry alone); nothing for any other count.
 std::optional<TopServer> topServerFromJson(const Json& j);
 Json topServerToJson(const TopServer& lists);
 // 18 lists with StateId N and an empty Lst.

@@ -143,22 +143,39 @@ TEST(Records, TopServerShapeChecksAndRoundTrip) {
   EXPECT_EQ((*ok)[2].Lst.at(0).IsMe, 1);
   EXPECT_EQ(game::topServerToJson(*ok), topLists());
 
+  EXPECT_FALSE(game::topServerFromJson(Json::array()));
+  Json seventeen = topLists();
+  seventeen.erase(0);
+  EXPECT_FALSE(game::topServerFromJson(seventeen));
+  // One bad piece costs that piece alone.
   struct Case {
     const char* what;
     std::function<void(Json&)> change;
+    size_t stage3Entries;
   };
   const Case cases[] = {
-      {"17 lists", [](Json& j) { j.erase(0); }},
-      {"Lst missing", [](Json& j) { j[5].erase("Lst"); }},
-      {"entry Star 9", [](Json& j) { j[2]["Lst"][0]["Star"] = 9; }},
-      {"entry without name", [](Json& j) { j[2]["Lst"][0].erase("UserName"); }},
-      {"entry Point null", [](Json& j) { j[2]["Lst"][0]["Point"] = nullptr; }},
-      {"StateId text", [](Json& j) { j[7]["StateId"] = "8"; }},
+      {"Lst missing elsewhere", [](Json& j) { j[5].erase("Lst"); }, 1},
+      {"list not an object elsewhere", [](Json& j) { j[5] = 4; }, 1},
+      {"entry Star 9: clamped", [](Json& j) { j[2]["Lst"][0]["Star"] = 9; }, 1},
+      {"entry without name", [](Json& j) { j[2]["Lst"][0].erase("UserName"); }, 0},
+      {"entry Point null", [](Json& j) { j[2]["Lst"][0]["Point"] = nullptr; }, 0},
+      {"StateId text", [](Json& j) { j[2]["StateId"] = "3"; }, 1},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     Json j = topLists();
+    j[2]["Lst"].push_back(Json{{"UserName", "Kim"}, {"Point", 700}, {"Star", 2}});
     c.change(j);
-    EXPECT_FALSE(game::topServerFromJson(j)) << c.what;
+    auto lists = game::topServerFromJson(j);
+    ASSERT_TRUE(lists);
+    ASSERT_EQ(lists->size(), 18u);
+    for (int n = 1; n <= 18; ++n) EXPECT_EQ((*lists)[n - 1].StateId, n);
+    ASSERT_EQ((*lists)[2].Lst.size(), c.stage3Entries + 1);
+    EXPECT_EQ((*lists)[2].Lst.back().UserName, "Kim");
+    if (c.stage3Entries) {
+      EXPECT_LE((*lists)[2].Lst[0].Star, 5);
+    }
+    EXPECT_TRUE((*lists)[5].Lst.empty());
   }
   // IsMe of another type or missing is another player's entry, and is written back as it came.
   Json j = topLists();

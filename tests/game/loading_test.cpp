@@ -507,7 +507,7 @@ TEST_F(StartupTest, BrokenTopListAnswersKeepTheSavedLists) {
   star9[2]["Lst"][0]["Star"] = 9;
   Json noList = topJson("Srv");
   noList[5].erase("Lst");
-  for (const Json& bad : {seventeen, star9, noList, Json::object()}) {
+  for (const Json& bad : {seventeen, Json::object()}) {
     fresh();
     preSave("dataSave", playerJson("Lan"));
     preSave("topServer", topJson("Saved"));
@@ -518,6 +518,25 @@ TEST_F(StartupTest, BrokenTopListAnswersKeepTheSavedLists) {
     ASSERT_EQ(G.topServer.size(), 18u);
     EXPECT_EQ(G.topServer[0].Lst.at(0).UserName, "Saved");
     EXPECT_EQ(file("topServer"), topJson("Saved"));
+  }
+}
+
+TEST_F(StartupTest, TopListAnswersWithOneBadPieceAreRepaired) {
+  Json star9 = topJson("Srv");
+  star9[2]["Lst"][0]["Star"] = 9;
+  Json noList = topJson("Srv");
+  noList[5].erase("Lst");
+  for (const Json& bad : {star9, noList}) {
+    fresh();
+    preSave("dataSave", playerJson("Lan"));
+    preSave("topServer", topJson("Saved"));
+    answer("GetTopServer", bad);
+    start();
+    ASSERT_TRUE(runToEnd());
+    ASSERT_EQ(G.topServer.size(), 18u);
+    EXPECT_EQ(G.topServer[0].Lst.at(0).UserName, "Srv");
+    EXPECT_EQ(G.topServer[2].Lst.at(0).Star, bad == star9 ? 5 : 3);
+    EXPECT_EQ(file("topServer"), game::topServerToJson(G.topServer));
   }
 }
 
