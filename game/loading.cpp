@@ -196,6 +196,7 @@ void Loading::onRegisterTessivo(const pf::network::Response& response) {
 SettingsRecord Loading::configs(const std::string& name) {
   auto file = common::load("config");
   auto rec = file ? SettingsRecord::fromJson(*file) : std::nullopt;
+  if (file && !rec) common::keepAside("config");  // no settings record at all: kept before a new one
   SettingsRecord settings = rec ? *rec : SettingsRecord::makeNew(name);
   settings.name = name;
   G.configs = settings;
@@ -225,6 +226,7 @@ void Loading::GetTopServer(const pf::network::Response& response) {
   } else {
     auto file = common::load("topServer");
     auto saved = file ? topServerFromJson(*file) : std::nullopt;
+    if (file && !saved) common::keepAside("topServer");
     if (saved) {
       G.topServer = std::move(*saved);
     } else {

@@ -451,6 +451,19 @@ TEST_F(StartupTest, UndecodableSaveFilesAreKeptAsideBeforeANewRecord) {
   EXPECT_FALSE(pf::files::exists(docsPtr->file("dataSave.json")));
 }
 
+TEST_F(StartupTest, SettingsAndTopListsThatHoldNoRecordAreKeptAside) {
+  preSave("dataSave", progressRecord());
+  preWrite("config", scrambledFile("[true]"));
+  preWrite("topServer", scrambledFile("[]"));
+  start();
+  ASSERT_TRUE(runToEnd());
+  EXPECT_EQ(pf::scene::getCurrentSceneName(), "Home.Home");
+  EXPECT_EQ(pf::files::readFile(docsPtr->file("config.json.broken")), scrambledFile("[true]"));
+  EXPECT_EQ(pf::files::readFile(docsPtr->file("topServer.json.broken")), scrambledFile("[]"));
+  EXPECT_EQ((*file("config"))["name"], "Lan");
+  EXPECT_EQ(file("topServer"), game::topServerToJson(game::emptyTopServer()));
+}
+
 TEST_F(StartupTest, OversizedSaveFileIsKeptAsideUnread) {
   preWrite("dataSave", std::string(40u << 20, 'A'));
   start();
