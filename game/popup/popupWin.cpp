@@ -33,13 +33,6 @@ constexpr int kStarStep = 500;
 constexpr double kPassDelayMs = 200;
 constexpr double kHomeFadeMs = 10;
 
-bool isTimeStage(int stage) {
-  switch (stage) {
-    case 4: case 5: case 7: case 8: case 9: case 10: case 12: case 15: case 18: return true;
-    default: return false;
-  }
-}
-
 // A label as its decimal text: whole values without a fraction.
 std::string labelText(double v) {
   if (std::isfinite(v) && std::trunc(v) == v && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
