@@ -56,6 +56,20 @@ bool save(std::string_view name, const pf::json::Json& record) {
   return true;
 }
 
+bool keepAside(std::string_view name) {
+  auto path = savePath(name);
+  if (!path) return false;
+  const std::string aside = *path + ".broken";
+  std::error_code ec;
+  std::filesystem::rename(*path, aside, ec);  // replaces an older copy: one is kept
+  if (ec) {
+    pf::log("load: " + std::string(name) + ".json cannot be read and could not be kept aside");
+    return false;
+  }
+  pf::log("load: " + std::string(name) + ".json cannot be read; kept as " + std::string(name) + ".json.broken");
+  return true;
+}
+
 std::optional<pf::json::Json> load(std::string_view name) {
   auto path = savePath(name);
   if (!path) return std::nullopt;
@@ -63,14 +77,20 @@ std::optional<pf::json::Json> load(std::string_view name) {
   const auto size = std::filesystem::file_size(*path, ec);
   if (ec) return std::nullopt;
   if (size > kMaxSaveFileBytes) {
-    pf::log("load: " + std::string(name) + " is too large to be a save file");
+    keepAside(name);
     return std::nullopt;
   }
   auto content = pf::files::readFile(*path);
   if (!content) return std::nullopt;
-  auto bytes = pf::crypto::base64Decode(*content);
-  if (!bytes) return std::nullopt;
-  return pf::json::parse(xorString(*bytes, saveKey()));
+  // White space around the text (a line break an editor or a copy added) is no part of the base64.
+  std::string_view text(*content);
+  constexpr std::string_view kSpace = " \t\r\n\v\f";
+  const std::size_t first = text.find_first_not_of(kSpace);
+  text = first == std::string_view::npos ? std::string_view() : text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+  std::optional<pf::json::Json> record;
+  if (auto bytes = pf::crypto::base64Decode(text)) record = pf::json::parse(xorString(*bytes, saveKey()));
+  if (!record && !text.empty()) keepAside(name);
+  return record;
 }
 
 std::string cipherText(std::string_view text) {

@@ -21,8 +21,12 @@ std::string xorString(std::string_view text, std::string_view key);
 // Writes the record as the save file name + ".json", replacing the old file atomically. False when
 // it could not be written (the old file is then left as it was); no caller needs to look.
 bool save(std::string_view name, const pf::json::Json& record);
-// The record of the save file, or nothing when it is missing, unreadable or does not decode.
+// The record of the save file, or nothing when it is missing, unreadable or does not decode. White
+// space around the text is ignored. A file that is there but does not decode is first kept aside.
 std::optional<pf::json::Json> load(std::string_view name);
+// Renames the save file to name + ".json.broken" (replacing an older copy) and logs it in one line,
+// so that what is written next does not take its place. False when nothing was moved.
+bool keepAside(std::string_view name);
 
 std::string cipherText(std::string_view text);
 

@@ -1,5 +1,6 @@
 #include "game/global1.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -73,16 +74,6 @@ void overlayLenient(Json& out, const char* key, const T& value, Read read) {
   overlay(out, key, value, read);
 }
 
-// Present fields must have the right type; absent ones take their default.
-template <class T, class Read>
-bool optionalField(const Json& j, const char* key, T& out, Read read) {
-  if (!j.contains(key)) return true;
-  auto v = read(j, key);
-  if (!v) return false;
-  out = *v;
-  return true;
-}
-
 }  // namespace
 
 Json numberJson(double v) {
@@ -92,20 +83,27 @@ Json numberJson(double v) {
 
 // ---- StageState ----
 
-std::optional<StageState> StageState::fromJson(const Json& j) {
-  if (!j.is_object()) return std::nullopt;
-  auto id = stageIdOf(j, "StateId");
-  auto unlock = smallInt(j, "UnLock");
-  auto point = getNumber(j, "Point");
-  auto star = starOf(j, "Star");
-  if (!id || !unlock || !point || !star) return std::nullopt;
+StageState StageState::makeNew(int n) {
   StageState s;
-  s.StateId = *id;
-  s.UnLock = *unlock;
-  s.Point = *point;
-  s.Star = *star;
-  s.raw = j;
+  s.StateId = n;
+  s.UnLock = n <= 4 ? 1 : 0;
   return s;
+}
+
+StageState StageState::fromJson(const Json& j, int n) {
+  StageState s = makeNew(n);
+  if (!j.is_object()) return s;
+  s.raw = j;
+  if (auto unlock = smallInt(j, "UnLock")) s.UnLock = *unlock;
+  if (auto point = getNumber(j, "Point"); point && *point > 0) s.Point = *point;
+  if (auto star = getNumber(j, "Star")) s.Star = static_cast<int>(std::clamp(std::floor(*star), 0.0, 5.0));
+  return s;
+}
+
+bool StageState::wellFormed(const Json& j) {
+  if (!j.is_object()) return false;
+  auto id = stageIdOf(j, "StateId");
+  return id && smallInt(j, "UnLock") && getNumber(j, "Point") && starOf(j, "Star");
 }
 
 Json StageState::toJson() const {
@@ -138,19 +136,31 @@ PlayerRecord PlayerRecord::makeNew(const std::string& uuid) {
 std::optional<PlayerRecord> PlayerRecord::fromJson(const Json& j) {
   if (!j.is_object()) return std::nullopt;
   PlayerRecord r;
-  r.hasUserName = j.contains("UserName");
-  if (!optionalField(j, "UserName", r.UserName, readText)) return std::nullopt;
-  if (!optionalField(j, "UUID", r.UUID, readText)) return std::nullopt;
-  if (!optionalField(j, "Error", r.Error, readNumber)) return std::nullopt;
+  auto name = getString(j, "UserName");
+  r.hasUserName = name.has_value();
+  r.UserName = name.value_or("");
+  r.UUID = getString(j, "UUID").value_or("");
+  r.Error = getNumber(j, "Error").value_or(0);
   const Json* list = pf::json::field(j, "LstState");
-  if (list == nullptr || !list->is_array() || list->size() != kStageCount) return std::nullopt;
-  for (const Json& e : *list) {
-    auto s = StageState::fromJson(e);
-    if (!s) return std::nullopt;
-    r.LstState.push_back(std::move(*s));
+  for (int n = 1; n <= kStageCount; ++n) {
+    const size_t i = static_cast<size_t>(n - 1);
+    const bool present = list != nullptr && list->is_array() && i < list->size();
+    r.LstState.push_back(present ? StageState::fromJson((*list)[i], n) : StageState::makeNew(n));
   }
   r.raw = j;
   return r;
+}
+
+bool PlayerRecord::wellFormed(const Json& j) {
+  if (!j.is_object()) return false;
+  for (const char* key : {"UserName", "UUID"})
+    if (j.contains(key) && !getString(j, key)) return false;
+  if (j.contains("Error") && !getNumber(j, "Error")) return false;
+  const Json* list = pf::json::field(j, "LstState");
+  if (list == nullptr || !list->is_array() || list->size() != kStageCount) return false;
+  for (int n = 1; n <= kStageCount; ++n)
+    if (!StageState::wellFormed((*list)[static_cast<size_t>(n - 1)])) return false;
+  return true;
 }
 
 Json PlayerRecord::toJson() const {
@@ -165,6 +175,42 @@ Json PlayerRecord::toJson() const {
 }
 
 bool PlayerRecord::isNew() const { return getBool(raw, "IsNew").value_or(false); }
+
+// ---- progress ----
+
+bool isTimeStage(int stage) {
+  switch (stage) {
+    case 4: case 5: case 7: case 8: case 9: case 10: case 12: case 15: case 18: return true;
+    default: return false;
+  }
+}
+
+bool betterResult(int stage, double value, double stored) {
+  if (value == 0) return false;
+  if (stored == 0) return true;
+  return isTimeStage(stage) ? value < stored : value > stored;
+}
+
+PlayerRecord mergeProgress(const PlayerRecord& base, const PlayerRecord& other, bool* othersAdd) {
+  PlayerRecord out = base;
+  bool adds = false;
+  const size_t n = std::min(out.LstState.size(), other.LstState.size());
+  for (size_t i = 0; i < n; ++i) {
+    StageState& s = out.LstState[i];
+    const StageState& o = other.LstState[i];
+    if (o.UnLock == 1 && s.UnLock != 1) {
+      s.UnLock = 1;
+      adds = true;
+    }
+    if (betterResult(static_cast<int>(i + 1), o.Point, s.Point)) {
+      s.Point = o.Point;
+      s.Star = o.Star;
+      adds = true;
+    }
+  }
+  if (othersAdd) *othersAdd = adds;
+  return out;
+}
 
 // ---- SettingsRecord ----
 
@@ -208,15 +254,15 @@ Json SettingsRecord::toJson() const {
 // ---- TopEntry, TopList ----
 
 std::optional<TopEntry> TopEntry::fromJson(const Json& j) {
+  // An entry without a name or a result has nothing to show and is dropped; the rest is repaired.
   if (!j.is_object()) return std::nullopt;
   auto name = getString(j, "UserName");
   auto point = getNumber(j, "Point");
-  auto star = starOf(j, "Star");
-  if (!name || !point || !star) return std::nullopt;
+  if (!name || !point) return std::nullopt;
   TopEntry e;
   e.UserName = *name;
   e.Point = *point;
-  e.Star = *star;
+  if (auto star = getNumber(j, "Star")) e.Star = static_cast<int>(std::clamp(std::floor(*star), 0.0, 5.0));
   e.IsMe = smallInt(j, "IsMe").value_or(0);
   e.raw = j;
   return e;
@@ -231,19 +277,14 @@ Json TopEntry::toJson() const {
   return out;
 }
 
-std::optional<TopList> TopList::fromJson(const Json& j) {
-  if (!j.is_object()) return std::nullopt;
-  auto id = stageIdOf(j, "StateId");
-  const Json* lst = pf::json::field(j, "Lst");
-  if (!id || lst == nullptr || !lst->is_array()) return std::nullopt;
+TopList TopList::fromJson(const Json& j, int n) {
   TopList t;
-  t.StateId = *id;
-  for (const Json& e : *lst) {
-    auto entry = TopEntry::fromJson(e);
-    if (!entry) return std::nullopt;
-    t.Lst.push_back(std::move(*entry));
-  }
+  t.StateId = n;
+  if (!j.is_object()) return t;
   t.raw = j;
+  if (const Json* lst = pf::json::field(j, "Lst"); lst != nullptr && lst->is_array())
+    for (const Json& e : *lst)
+      if (auto entry = TopEntry::fromJson(e)) t.Lst.push_back(std::move(*entry));
   return t;
 }
 
@@ -259,11 +300,7 @@ Json TopList::toJson() const {
 std::optional<TopServer> topServerFromJson(const Json& j) {
   if (!j.is_array() || j.size() != kStageCount) return std::nullopt;
   TopServer lists;
-  for (const Json& e : j) {
-    auto t = TopList::fromJson(e);
-    if (!t) return std::nullopt;
-    lists.push_back(std::move(*t));
-  }
+  for (int n = 1; n <= kStageCount; ++n) lists.push_back(TopList::fromJson(j[static_cast<size_t>(n - 1)], n));
   return lists;
 }
 

@@ -5,8 +5,10 @@
 // laid over it, so fields this game does not name survive a load and a save unchanged. A typed field
 // whose value still equals what was read leaves the original JSON value as it was.
 //
-// fromJson checks the shape where data comes in (files and answers): what fails gives nothing, which
-// callers treat as "no record" or "not decodable".
+// fromJson reads a record the forgiving way: stars clamped to 0..5, a number that is negative or of
+// another type as 0, a missing or wrong-typed field as its default, missing stages as in a new record,
+// extra ones ignored. A record is lost only when it is no JSON object at all. wellFormed is the strict
+// check for answers that must be taken whole or not at all.
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,7 +30,11 @@ struct StageState {
   int Star = 0;     // 0 to 5
   Json raw = Json::object();
 
-  static std::optional<StageState> fromJson(const Json& j);
+  // Stage n as a new record holds it: open for 1 to 4, no result.
+  static StageState makeNew(int n);
+  // Element n of a read LstState, repaired; StateId is always n.
+  static StageState fromJson(const Json& j, int n);
+  static bool wellFormed(const Json& j);
   Json toJson() const;
 };
 
@@ -43,13 +49,27 @@ struct PlayerRecord {
 
   // Stages 1 to 4 open, 5 to 18 locked, all values 0, no name.
   static PlayerRecord makeNew(const std::string& uuid);
+  // A record with 18 stages for any JSON object; nothing for anything else.
   static std::optional<PlayerRecord> fromJson(const Json& j);
+  // Every named field of the right type and range, exactly 18 stages.
+  static bool wellFormed(const Json& j);
   Json toJson() const;
 
   // IsNew of a GetInfo answer, exactly true.
   bool isNew() const;
   bool empty() const { return LstState.empty(); }
 };
+
+// Stages whose result is a time (lower is better); the others count points.
+bool isTimeStage(int stage);
+// A value beats the stored best of a stage: 0 means no result, beaten by any other and beating none.
+bool betterResult(int stage, double value, double stored);
+
+// The progress of one player held in two records (the service's answer and the save file): base with
+// every stage open in either record open, and each stage's better result, with its stars, from
+// whichever record holds it. Everything else is base's. `othersAdd` tells whether `other` held an
+// opening or a result that base lacked.
+PlayerRecord mergeProgress(const PlayerRecord& base, const PlayerRecord& other, bool* othersAdd = nullptr);
 
 // G.configs, save file "config".
 struct SettingsRecord {
@@ -78,6 +98,7 @@ struct TopEntry {
   int IsMe = 0;   // 1 marks the player's own entry; a missing or other value reads as 0
   Json raw = Json::object();
 
+  // Star clamped to 0..5; nothing for an entry without a text name or a finite Point.
   static std::optional<TopEntry> fromJson(const Json& j);
   Json toJson() const;
 };
@@ -87,13 +108,14 @@ struct TopList {
   std::vector<TopEntry> Lst;  // best first
   Json raw = Json::object();
 
-  static std::optional<TopList> fromJson(const Json& j);
+  // List n of the 18, repaired: StateId n, a missing Lst empty, unreadable entries dropped.
+  static TopList fromJson(const Json& j, int n);
   Json toJson() const;
 };
 
 // G.topServer, save file "topServer"; the GetTopServer answer. Element N is stage N.
 using TopServer = std::vector<TopList>;
-// Exactly 18 well-formed lists, else nothing.
+// 18 lists, each repaired (one bad entry costs that entry alone); nothing for any other count.
 std::optional<TopServer> topServerFromJson(const Json& j);
 Json topServerToJson(const TopServer& lists);
 // 18 lists with StateId N and an empty Lst.

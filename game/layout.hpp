@@ -17,7 +17,7 @@ class Button;
 namespace game::layout {
 
 struct Image {
-  std::string fn;
+  std::string fn{};
   float w = 0, h = 0;
   float x = 0, y = 0;
 };
@@ -25,28 +25,28 @@ struct Image {
 // An image button. The pressed look is the same picture unless overFn is given; overW / overH size
 // it (the rest size when not given); overAlpha / overScale as ui::ButtonOptions takes them.
 struct Button {
-  std::string fn;
+  std::string fn{};
   float w = 0, h = 0;
   float x = 0, y = 0;
-  std::optional<float> overAlpha, overScale;
-  std::optional<float> overW, overH;
-  std::string overFn;
+  std::optional<float> overAlpha{}, overScale{};
+  std::optional<float> overW{}, overH{};
+  std::string overFn{};
 };
 
 // A sprite sheet: frames of frameW × frameH (fractions allowed), f of them.
 struct Sheet {
-  std::string fn;
+  std::string fn{};
   float frameW = 0, frameH = 0;
   int f = 1;
 };
 
 // A text style; color in fractions 0 to 1 (layout255 turns 0 to 255 values into it).
 struct Text {
-  std::string font;
+  std::string font{};
   float size = 14;
   pf::Color color{0, 0, 0, 1};
   float x = 0, y = 0;
-  std::string text;  // the first text shown
+  std::string text{};  // the first text shown
 };
 
 pf::Color layout255(float r, float g, float b, float a = 255);

@@ -14,9 +14,19 @@ namespace {
 
 bool named(const PlayerRecord& r) { return r.hasUserName && !r.UserName.empty() && r.UserName != "*"; }
 
-std::optional<PlayerRecord> savedPlayer() {
+// The saved record, repaired where it can be read. A file that holds no record at all is kept aside
+// before a new record takes its place. The file lives on this device: a record without a device
+// identifier is this device's.
+std::optional<PlayerRecord> savedPlayer(const std::string& deviceId) {
   auto j = common::load("dataSave");
-  return j ? PlayerRecord::fromJson(*j) : std::nullopt;
+  if (!j) return std::nullopt;
+  auto r = PlayerRecord::fromJson(*j);
+  if (!r) {
+    common::keepAside("dataSave");
+    return std::nullopt;
+  }
+  if (r->UUID.empty()) r->UUID = deviceId;
+  return r;
 }
 
 std::shared_ptr<pf::Sprite> endlessSprite(pf::Group* parent, const std::string& file, const std::string& name,
@@ -124,7 +134,7 @@ void Loading::onRegisterTessivo(const pf::network::Response& response) {
   auto answer = requests::infoAnswer(response, deviceId);
 
   if (!answer) {
-    auto saved = savedPlayer();
+    auto saved = savedPlayer(deviceId);
     if (!saved) {
       G.results = PlayerRecord::makeNew(deviceId);
       common::save("dataSave", G.results.toJson());
@@ -143,11 +153,17 @@ void Loading::onRegisterTessivo(const pf::network::Response& response) {
 
   G.results = *answer;
   const bool starName = answer->hasUserName && answer->UserName == "*";
-  if (answer->isNew() && !starName) {
-    if (auto saved = savedPlayer()) {
+  auto saved = savedPlayer(deviceId);
+  auto restore = [this](const PlayerRecord& rec) {
+    requests::send(requests::gameAddress("SentResult", requests::sentResultRestoreText(deviceId, rec)),
+                   [](const pf::network::Response&) {});
+  };
+  if (answer->isNew() && (!starName || (saved && named(*saved) && saved->UUID == deviceId))) {
+    // The service does not know the device: a saved record is the player's and is sent to it. A named
+    // record of this device is kept also when the service asks for a name.
+    if (saved) {
       G.results = *saved;
-      requests::send(requests::gameAddress("SentResult", requests::sentResultRestoreText(deviceId, *saved)),
-                     [](const pf::network::Response&) {});
+      restore(*saved);
       if (named(*saved)) {
         configs(saved->UserName);
         loadToHome(1);
@@ -160,12 +176,20 @@ void Loading::onRegisterTessivo(const pf::network::Response& response) {
       common::save("dataSave", answer->toJson());
       signUp();
     }
-  } else if (answer->hasUserName && !starName) {
+    return;
+  }
+  // The answer's record, with the progress this device saved while the service did not hear of it
+  // (results won offline, stages opened by a win); the service is told what it lacks.
+  if (saved && saved->UUID == deviceId) {
+    bool savedAdds = false;
+    G.results = mergeProgress(*answer, *saved, &savedAdds);
+    if (savedAdds) restore(G.results);
+  }
+  common::save("dataSave", G.results.toJson());
+  if (answer->hasUserName && !starName) {
     configs(answer->UserName);
-    common::save("dataSave", answer->toJson());
     loadToHome(1);
   } else {
-    common::save("dataSave", answer->toJson());
     signUp();
   }
 }
@@ -173,6 +197,7 @@ void Loading::onRegisterTessivo(const pf::network::Response& response) {
 SettingsRecord Loading::configs(const std::string& name) {
   auto file = common::load("config");
   auto rec = file ? SettingsRecord::fromJson(*file) : std::nullopt;
+  if (file && !rec) common::keepAside("config");  // no settings record at all: kept before a new one
   SettingsRecord settings = rec ? *rec : SettingsRecord::makeNew(name);
   settings.name = name;
   G.configs = settings;
@@ -202,6 +227,7 @@ void Loading::GetTopServer(const pf::network::Response& response) {
   } else {
     auto file = common::load("topServer");
     auto saved = file ? topServerFromJson(*file) : std::nullopt;
+    if (file && !saved) common::keepAside("topServer");
     if (saved) {
       G.topServer = std::move(*saved);
     } else {

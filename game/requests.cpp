@@ -89,6 +89,8 @@ std::optional<Json> decode(const pf::network::Response& r) {
 std::optional<PlayerRecord> infoAnswer(const pf::network::Response& r, const std::string& deviceId) {
   auto j = decode(r);
   if (!j) return std::nullopt;
+  // An answer is taken whole or not at all: a broken one falls back to the save file, which loses nothing.
+  if (!PlayerRecord::wellFormed(*j)) return std::nullopt;
   auto rec = PlayerRecord::fromJson(*j);
   if (!rec || !j->contains("UUID") || rec->UUID != deviceId) return std::nullopt;
   return rec;

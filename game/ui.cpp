@@ -251,7 +251,9 @@ bool Button::handlePlainTouch(const pf::TouchEvent& e) {
 
 bool Button::handleTouch(const pf::TouchEvent& e) {
   if (options_.policy == Policy::Plain) return handlePlainTouch(e);
-  double now = pf::getTimer();
+  // The guard runs on the clock the release spring runs on: with frames slower than planned the wall
+  // clock would pass 500 ms before the 400 ms spring ends, and a second press would beat the release.
+  double now = pf::Runtime::current().frameTimeMs();
   auto self = std::static_pointer_cast<Button>(shared_from_this());
   if (!isActive) {
     lastClick() = now;

@@ -118,7 +118,8 @@ class Button : public pf::Group {
   std::shared_ptr<pf::DisplayObject> pulse_;  // newBlinkButton's current top copy
 };
 
-// The shared guard: the app's clock at the last touch event any image button handled (0 at start).
+// The shared guard: the frame clock (the clock of transitions) at the last touch event any image
+// button handled (0 at start).
 double& lastClick();
 inline constexpr double kGuardMs = 500;
 inline constexpr float kMoveThreshold = 10;

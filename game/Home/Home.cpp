@@ -262,12 +262,16 @@ bool Home::scrollListener(const pf::ScrollEvent& e) {
   if (e.phase == "began") {
     dragStart = scrollView->getContentPosition().x;
   } else if (e.phase == "ended") {
-    const float d = scrollView->getContentPosition().x - dragStart;
+    const float x = scrollView->getContentPosition().x;
+    const float d = x - dragStart;
     if (d != 0) {
       if (d < -kPageTurn && page < kLastPage)
         ++page;
       else if (d > kPageTurn && page > 0)
         --page;
+      scrollToPage();
+    } else if (x != -kPageStep * static_cast<float>(page)) {
+      // A tap that stopped the page scroll midway leaves the view between two pages: finish it.
       scrollToPage();
     }
     dragStart = 0;

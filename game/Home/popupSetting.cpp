@@ -174,6 +174,9 @@ bool popupSetting::onSettingButtonTouch(const pf::TouchEvent& e) {
         if (aboutLayer->alpha == 0) {
           aboutLayer->alpha = 1;
           aboutLayer->toFront();
+          // The end of this touch lands on the layer now, not on the switch: its size comes back here.
+          s->picture->width = size;
+          s->picture->height = gui.button.h;
         }
         break;
       default:

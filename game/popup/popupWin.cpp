@@ -238,7 +238,7 @@ void Popup::GetTopServer(const pf::network::Response& event) {
   if (!event.isError) {
     if (auto j = requests::decode(event)) {
       if (auto lists = topServerFromJson(*j)) {
-        common::save("topServer", *j);
+        common::save("topServer", topServerToJson(*lists));
         G.topServer = std::move(*lists);
         viewTopServer();
         return;

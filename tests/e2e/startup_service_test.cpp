@@ -1,7 +1,12 @@
 // Start-up against the local game service over loopback HTTP.
 #include "support/startup.hpp"
 
+#include <algorithm>
+#include <filesystem>
+
+#include "game/popup/popupWin.hpp"
 #include "game/requests.hpp"
+#include "platform/headless.hpp"
 #include "tools/gameservice/LocalService.hpp"
 
 namespace {
@@ -56,9 +61,116 @@ class StartupServiceTest : public startup::StartupTest {
     return out;
   }
 
+  // Steps frames in real time until pred holds.
+  bool runReal(const std::function<bool()>& pred, int maxMs = 15000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+    while (std::chrono::steady_clock::now() < until) {
+      if (pred()) return true;
+      pf::headless::step();
+      if (pf::network::pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return pred();
+  }
+  bool atHome() { return pf::scene::getCurrentSceneName() == "Home.Home" && !pf::scene::isChanging(); }
+
+  // A player named "Lan" known to the service, at home.
+  void namedPlayerAtHome() {
+    start();
+    ASSERT_TRUE(runToEndReal());
+    setNameOnService("Lan");
+    newRun();
+    start();
+    ASSERT_TRUE(runToEndReal());
+    ASSERT_TRUE(runReal([&] { return atHome(); }));
+    ASSERT_EQ(G.results.UserName, "Lan");
+  }
+
+  // The stage's win popup, as a play scene opens it, run until its requests have ended.
+  void win(int stage, int value, int stars) {
+    auto popup = game::popupWin::make(stage, value, stars, {1, 2, 3, 4, 5}, [] {});
+    ASSERT_TRUE(runReal([&] { return pf::network::pending() == 0 && game::popupWin::latest()->stripDrawn; }));
+  }
+
+  // The stages sent by the restore forms received so far: StateId, Star, Point of each.
+  std::vector<std::vector<std::string>> restored() {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& r : received("SentResult"))
+      if (r.fields.size() != 4)
+        for (size_t k = 1; k + 2 < r.fields.size(); k += 3)
+          out.push_back({r.fields[k], r.fields[k + 1], r.fields[k + 2]});
+    return out;
+  }
+  static bool holds(const std::vector<std::vector<std::string>>& stages, std::vector<std::string> stage) {
+    return std::find(stages.begin(), stages.end(), stage) != stages.end();
+  }
+
   gs::LocalService service;
   int gamePort = 0;
 };
+
+TEST_F(StartupServiceTest, AStageOpenedByAWinStaysOpenAfterARestart) {
+  namedPlayerAtHome();
+  win(4, 9000, 3);
+  EXPECT_EQ((*file("dataSave"))["LstState"][4]["UnLock"], 1);
+  ASSERT_EQ(received("SentResult").size(), 1u);
+
+  // The service answers what it was told: stage 4's result, stage 5 still locked.
+  newRun();
+  start();
+  ASSERT_TRUE(runToEndReal());
+  ASSERT_TRUE(runReal([&] { return atHome(); }));
+  EXPECT_EQ(G.results.LstState[4].UnLock, 1);
+  EXPECT_EQ((*file("dataSave"))["LstState"][4]["UnLock"], 1);
+  EXPECT_EQ((*file("dataSave"))["LstState"][3]["Point"], 9000);
+  EXPECT_TRUE(pf::headless::findByName("stage5"));
+  EXPECT_FALSE(pf::headless::findByName("lock5"));
+  // The opening went up with the restore form, so the service has it from now on.
+  ASSERT_TRUE(runReal([&] { return pf::network::pending() == 0; }));
+  EXPECT_TRUE(holds(restored(), {"5", "0", "0"}));
+  newRun();
+  start();
+  ASSERT_TRUE(runToEndReal());
+  EXPECT_EQ(G.results.LstState[4].UnLock, 1);
+  EXPECT_EQ((*file("dataSave"))["IsNew"], false);
+}
+
+TEST_F(StartupServiceTest, AResultWonOfflineIsKeptShownAndUploaded) {
+  namedPlayerAtHome();
+  pf::network::Limits limits;
+  limits.connectTimeoutMs = 300;
+  limits.totalTimeoutMs = 300;
+  pf::network::setLimits(limits);
+  service.setSilent(true);  // unreachable: every request times out
+  win(1, 30, 2);
+  EXPECT_EQ((*file("dataSave"))["LstState"][0]["Point"], 30);
+  service.setSilent(false);
+  service.clearRequests();
+
+  newRun();
+  start();
+  ASSERT_TRUE(runToEndReal());
+  ASSERT_TRUE(runReal([&] { return atHome(); }));
+  EXPECT_EQ(G.results.LstState[0].Point, 30);
+  EXPECT_EQ(G.results.LstState[0].Star, 2);
+  EXPECT_EQ((*file("dataSave"))["LstState"][0]["Point"], 30);
+  ASSERT_TRUE(runReal([&] { return pf::network::pending() == 0; }));
+  EXPECT_TRUE(holds(restored(), {"1", "2", "30"}));
+  // Stage 1's card shows it.
+  pf::scene::gotoScene("Stage1.Stage1Intro", "fade", 0);
+  ASSERT_TRUE(runReal([&] { return pf::headless::findByName("bestPoint") != nullptr; }));
+  std::string digits;
+  auto row = std::static_pointer_cast<pf::Group>(pf::headless::findByName("bestPoint"));
+  auto kids = row->children();
+  std::sort(kids.begin(), kids.end(), [](const auto& a, const auto& b) { return a->x < b->x; });
+  for (auto& c : kids) digits += static_cast<const pf::Image&>(*c).file.substr(11, 1);
+  EXPECT_EQ(digits, "30");
+  // And the service has it: a device that lost its save file gets it back.
+  std::filesystem::remove(docsPtr->file("dataSave.json"));
+  newRun();
+  start();
+  ASSERT_TRUE(runToEndReal());
+  EXPECT_EQ(G.results.LstState[0].Point, 30);
+}
 
 TEST_F(StartupServiceTest, FirstStartSignsUpWithTheServicesNewRecord) {
   start();

@@ -146,7 +146,6 @@ TEST_F(CommonTest, BrokenSaveFilesReadAsNoRecord) {
       {"empty", ""},
       {"truncated base64", good.substr(0, good.size() - 1)},
       {"cut at a quad", good.substr(0, 4)},
-      {"trailing newline", good + "\n"},
       {"not base64", "%%%%"},
       {"plain JSON", R"({"k":1})"},
       {"truncated JSON", scramble(R"({"k":)")},
@@ -157,6 +156,15 @@ TEST_F(CommonTest, BrokenSaveFilesReadAsNoRecord) {
   for (const Case& c : cases) {
     writeFile("dataSave.json", c.content);
     EXPECT_FALSE(game::common::load("dataSave")) << c.what;
+    // What does not decode is moved aside, so that the next save cannot take its place.
+    if (!c.content.empty()) {
+      EXPECT_EQ(fileText("dataSave.json.broken"), c.content) << c.what;
+    }
+  }
+  // White space around the base64 is no part of it.
+  for (const char* space : {"\n", "\r\n", " \n\n", "\t"}) {
+    writeFile("dataSave.json", std::string(space) + good + space);
+    EXPECT_EQ(game::common::load("dataSave"), (Json{{"k", 1}})) << space;
   }
   {
     std::ofstream big(docs.file("dataSave.json"));

@@ -66,37 +66,63 @@ TEST(Records, MissingUserNameStaysMissingUntilSet) {
   EXPECT_EQ(r->toJson()["UserName"], "Mai");
 }
 
-TEST(Records, PlayerRecordShapeChecks) {
+TEST(Records, DamagedPlayerRecordsAreRepairedNotDropped) {
+  using game::PlayerRecord;
   struct Case {
     const char* what;
     std::function<void(Json&)> change;
+    std::function<void(const PlayerRecord&)> check;
   };
+  auto stage5 = [](const PlayerRecord& r) { return r.LstState.at(4); };
   const Case cases[] = {
-      {"17 stages", [](Json& j) { j["LstState"].erase(17); }},
-      {"19 stages", [](Json& j) { j["LstState"].push_back(stage(18)); }},
-      {"LstState not a list", [](Json& j) { j["LstState"] = Json::object(); }},
-      {"LstState missing", [](Json& j) { j.erase("LstState"); }},
-      {"stage not an object", [](Json& j) { j["LstState"][4] = 5; }},
-      {"Star 6", [](Json& j) { j["LstState"][4]["Star"] = 6; }},
-      {"Star -1", [](Json& j) { j["LstState"][4]["Star"] = -1; }},
-      {"Star 2.5", [](Json& j) { j["LstState"][4]["Star"] = 2.5; }},
-      {"Point text", [](Json& j) { j["LstState"][4]["Point"] = "12"; }},
-      {"Point missing", [](Json& j) { j["LstState"][4].erase("Point"); }},
-      {"UnLock boolean", [](Json& j) { j["LstState"][4]["UnLock"] = true; }},
-      {"StateId 0", [](Json& j) { j["LstState"][0]["StateId"] = 0; }},
-      {"StateId 19", [](Json& j) { j["LstState"][0]["StateId"] = 19; }},
-      {"UserName number", [](Json& j) { j["UserName"] = 3; }},
-      {"UUID null", [](Json& j) { j["UUID"] = nullptr; }},
-      {"Error text", [](Json& j) { j["Error"] = "0"; }},
+      {"17 stages: the last as a new record has it", [](Json& j) { j["LstState"].erase(17); },
+       [](const PlayerRecord& r) { EXPECT_EQ(r.LstState.at(17).UnLock, 0); }},
+      {"19 stages: the extra one ignored", [](Json& j) { j["LstState"].push_back(stage(19, 1, 5, 5)); }, nullptr},
+      {"LstState not a list", [](Json& j) { j["LstState"] = Json::object(); },
+       [](const PlayerRecord& r) { EXPECT_EQ(r.LstState.at(3).UnLock, 1); }},
+      {"stage not an object", [](Json& j) { j["LstState"][4] = 5; },
+       [&](const PlayerRecord& r) { EXPECT_EQ(stage5(r).UnLock, 0); }},
+      {"Star 6", [](Json& j) { j["LstState"][4]["Star"] = 6; }, [&](const PlayerRecord& r) { EXPECT_EQ(stage5(r).Star, 5); }},
+      {"Star -1", [](Json& j) { j["LstState"][4]["Star"] = -1; }, [&](const PlayerRecord& r) { EXPECT_EQ(stage5(r).Star, 0); }},
+      {"Star 2.5", [](Json& j) { j["LstState"][4]["Star"] = 2.5; }, [&](const PlayerRecord& r) { EXPECT_EQ(stage5(r).Star, 2); }},
+      {"Point text", [](Json& j) { j["LstState"][4]["Point"] = "12"; },
+       [&](const PlayerRecord& r) { EXPECT_EQ(stage5(r).Point, 0); }},
+      {"Point negative", [](Json& j) { j["LstState"][4]["Point"] = -40; },
+       [&](const PlayerRecord& r) { EXPECT_EQ(stage5(r).Point, 0); }},
+      {"UnLock boolean: the stage's default", [](Json& j) { j["LstState"][1]["UnLock"] = true; },
+       [](const PlayerRecord& r) { EXPECT_EQ(r.LstState.at(1).UnLock, 1); }},
+      {"StateId 19", [](Json& j) { j["LstState"][0]["StateId"] = 19; },
+       [](const PlayerRecord& r) { EXPECT_EQ(r.toJson()["LstState"][0]["StateId"], 1); }},
+      {"UserName null: no name", [](Json& j) { j["UserName"] = nullptr; },
+       [](const PlayerRecord& r) { EXPECT_FALSE(r.hasUserName); }},
+      {"UUID null", [](Json& j) { j["UUID"] = nullptr; }, [](const PlayerRecord& r) { EXPECT_EQ(r.UUID, ""); }},
+      {"Error text", [](Json& j) { j["Error"] = "0"; }, [](const PlayerRecord& r) { EXPECT_EQ(r.Error, 0); }},
   };
-  ASSERT_TRUE(game::PlayerRecord::fromJson(fullRecord()));
+  ASSERT_TRUE(PlayerRecord::wellFormed(fullRecord()));
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     Json j = fullRecord();
+    j["LstState"][6] = stage(7, 1, 880, 3);  // progress elsewhere in the record
+    Json kept = j["LstState"][6];
     c.change(j);
-    EXPECT_FALSE(game::PlayerRecord::fromJson(j)) << c.what;
+    auto r = PlayerRecord::fromJson(j);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->LstState.size(), 18u);
+    EXPECT_EQ(r->toJson()["LstState"].size(), 18u);
+    if (j["LstState"].is_array()) {
+      EXPECT_EQ(r->LstState[6].toJson(), kept);
+    }
+    if (j["UserName"].is_string()) {
+      EXPECT_EQ(r->UserName, "Lan");
+    }
+    if (c.check) c.check(*r);
+    // What is written back reads as well formed, apart from a name that was no text.
+    if (r->hasUserName) {
+      EXPECT_TRUE(PlayerRecord::wellFormed(r->toJson()));
+    }
   }
-  EXPECT_FALSE(game::PlayerRecord::fromJson(Json::array()));
-  EXPECT_FALSE(game::PlayerRecord::fromJson(Json("text")));
+  EXPECT_FALSE(PlayerRecord::fromJson(Json::array()));
+  EXPECT_FALSE(PlayerRecord::fromJson(Json("text")));
 }
 
 Json topLists() {
@@ -117,22 +143,39 @@ TEST(Records, TopServerShapeChecksAndRoundTrip) {
   EXPECT_EQ((*ok)[2].Lst.at(0).IsMe, 1);
   EXPECT_EQ(game::topServerToJson(*ok), topLists());
 
+  EXPECT_FALSE(game::topServerFromJson(Json::array()));
+  Json seventeen = topLists();
+  seventeen.erase(0);
+  EXPECT_FALSE(game::topServerFromJson(seventeen));
+  // One bad piece costs that piece alone.
   struct Case {
     const char* what;
     std::function<void(Json&)> change;
+    size_t stage3Entries;
   };
   const Case cases[] = {
-      {"17 lists", [](Json& j) { j.erase(0); }},
-      {"Lst missing", [](Json& j) { j[5].erase("Lst"); }},
-      {"entry Star 9", [](Json& j) { j[2]["Lst"][0]["Star"] = 9; }},
-      {"entry without name", [](Json& j) { j[2]["Lst"][0].erase("UserName"); }},
-      {"entry Point null", [](Json& j) { j[2]["Lst"][0]["Point"] = nullptr; }},
-      {"StateId text", [](Json& j) { j[7]["StateId"] = "8"; }},
+      {"Lst missing elsewhere", [](Json& j) { j[5].erase("Lst"); }, 1},
+      {"list not an object elsewhere", [](Json& j) { j[5] = 4; }, 1},
+      {"entry Star 9: clamped", [](Json& j) { j[2]["Lst"][0]["Star"] = 9; }, 1},
+      {"entry without name", [](Json& j) { j[2]["Lst"][0].erase("UserName"); }, 0},
+      {"entry Point null", [](Json& j) { j[2]["Lst"][0]["Point"] = nullptr; }, 0},
+      {"StateId text", [](Json& j) { j[2]["StateId"] = "3"; }, 1},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     Json j = topLists();
+    j[2]["Lst"].push_back(Json{{"UserName", "Kim"}, {"Point", 700}, {"Star", 2}});
     c.change(j);
-    EXPECT_FALSE(game::topServerFromJson(j)) << c.what;
+    auto lists = game::topServerFromJson(j);
+    ASSERT_TRUE(lists);
+    ASSERT_EQ(lists->size(), 18u);
+    for (int n = 1; n <= 18; ++n) EXPECT_EQ((*lists)[n - 1].StateId, n);
+    ASSERT_EQ((*lists)[2].Lst.size(), c.stage3Entries + 1);
+    EXPECT_EQ((*lists)[2].Lst.back().UserName, "Kim");
+    if (c.stage3Entries) {
+      EXPECT_LE((*lists)[2].Lst[0].Star, 5);
+    }
+    EXPECT_TRUE((*lists)[5].Lst.empty());
   }
   // IsMe of another type or missing is another player's entry, and is written back as it came.
   Json j = topLists();

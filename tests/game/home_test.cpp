@@ -85,6 +85,23 @@ TEST_F(HubTest, PagingTable) {
   }
 }
 
+TEST_F(HubTest, ATapDuringThePageScrollStillEndsOnAPage) {
+  G.curStage = 1;
+  auto h = rebuildHub();
+  hl::step();
+  pf::Point p = emptySpot();
+  drag(p.x, p.y, -60);  // to page 1 over 250 ms
+  hl::step(2);
+  const float midway = contentX(*h);
+  ASSERT_LT(midway, 0.f);
+  ASSERT_GT(midway, -300.f);
+  drag(p.x, p.y, 0);  // a tap: the scroll stops where it is
+  hl::step(10);
+  EXPECT_EQ(h->page, 1);
+  EXPECT_FLOAT_EQ(contentX(*h), -300.f);
+  EXPECT_EQ(arrows(), arrowsOf(1));
+}
+
 TEST_F(HubTest, DragHandedOverByAButtonPagesAndStartsNoStage) {
   registerIntro(1);
   registerIntro(7);

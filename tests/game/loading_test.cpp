@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "game/signUp.hpp"
 #include "platform/audio.hpp"
+#include "platform/files.hpp"
 
 namespace {
 
@@ -152,7 +154,9 @@ TEST_F(StartupTest, AnswerOutcomes) {
       {"empty UserName, IsNew false", emptyName, std::nullopt, true, "", true},
       {"missing UserName, IsNew absent", noName, std::nullopt, false, "", true},
       {"IsNew without a save", isNewNamed, std::nullopt, false, "Fresh", true},
-      {"IsNew and UserName *, with a save", isNewStar, playerJson("Lan"), false, "*", true},
+      {"IsNew and UserName *, with an unnamed save", isNewStar, playerJson(""), false, "*", true},
+      {"IsNew and UserName *, with another device's save", isNewStar, playerJson("Lan", "old-device"), false, "*",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -201,6 +205,75 @@ TEST_F(StartupTest, NewDeviceWithASavedRecordRestoresIt) {
   // the home scene's device report to the maker's service comes after.
   ASSERT_EQ(sent.size(), 4u);
   EXPECT_EQ(sent[2].method, "GetTopServer");
+}
+
+TEST_F(StartupTest, NewDeviceAskedForANameKeepsANamedSaveOfThisDevice) {
+  Json saved = playerJson("Lan", kDevice, 6);
+  saved["LstState"][2]["Point"] = 77;
+  saved["LstState"][2]["Star"] = 1;
+  preSave("dataSave", saved);
+  Json ans = playerJson("*");
+  ans["IsNew"] = true;
+  answer("GetInfo", ans);
+  answer("GetTopServer", topJson("Top"));
+  start();
+  ASSERT_TRUE(runToEnd());
+  EXPECT_EQ(signUps, 0);
+  EXPECT_EQ(pf::scene::getCurrentSceneName(), "Home.Home");
+  EXPECT_EQ(G.results.toJson(), saved);
+  EXPECT_EQ(file("dataSave"), saved);
+  EXPECT_EQ((*file("config"))["name"], "Lan");
+  auto restore = sentOf("SentResult");
+  ASSERT_EQ(restore.size(), 1u);
+  EXPECT_EQ(restore[0].text, std::string(kDevice) + "|1|0|0|2|0|0|3|1|77|4|0|0|5|0|0|6|0|0");
+}
+
+TEST_F(StartupTest, KnownDeviceKeepsTheProgressSavedWhileTheServiceWasAway) {
+  // Saved: stage 5 opened by a win, a better time on stage 4, a first result on stage 2. The answer:
+  // stage 4 slower, stage 1 better than the save, stage 6 opened elsewhere.
+  Json saved = playerJson("Lan", kDevice, 5);
+  saved["LstState"][1]["Point"] = 55;
+  saved["LstState"][1]["Star"] = 2;
+  saved["LstState"][3]["Point"] = 8000;
+  saved["LstState"][3]["Star"] = 4;
+  saved["LstState"][0]["Point"] = 10;
+  saved["LstState"][0]["Star"] = 1;
+  preSave("dataSave", saved);
+  Json ans = playerJson("Lan", kDevice, 4);
+  ans["IsNew"] = false;
+  ans["ClickRemain"] = 2;
+  ans["LstState"][5]["UnLock"] = 1;
+  ans["LstState"][3]["Point"] = 9500;
+  ans["LstState"][3]["Star"] = 2;
+  ans["LstState"][0]["Point"] = 40;
+  ans["LstState"][0]["Star"] = 3;
+  answer("GetInfo", ans);
+  answer("GetTopServer", topJson("Top"));
+  start();
+  ASSERT_TRUE(runToEnd());
+  EXPECT_EQ(pf::scene::getCurrentSceneName(), "Home.Home");
+  Json want = ans;
+  want["LstState"][4]["UnLock"] = 1;
+  want["LstState"][1]["Point"] = 55;
+  want["LstState"][1]["Star"] = 2;
+  want["LstState"][3]["Point"] = 8000;
+  want["LstState"][3]["Star"] = 4;
+  EXPECT_EQ(G.results.toJson(), want);
+  EXPECT_EQ(file("dataSave"), want);
+  auto restore = sentOf("SentResult");
+  ASSERT_EQ(restore.size(), 1u);
+  EXPECT_EQ(restore[0].text, std::string(kDevice) + "|1|3|40|2|2|55|3|0|0|4|4|8000|5|0|0|6|0|0");
+
+  // Nothing the service lacks: nothing is sent. A save of another device is not merged.
+  for (const Json& other : {want, playerJson("Lan", "old-device", 9)}) {
+    fresh();
+    preSave("dataSave", other);
+    answer("GetInfo", want);
+    start();
+    ASSERT_TRUE(runToEnd());
+    EXPECT_TRUE(sentOf("SentResult").empty());
+    EXPECT_EQ(file("dataSave"), want);
+  }
 }
 
 TEST_F(StartupTest, RestoreFormOfFourOpenStagesHasThirteenFields) {
@@ -282,39 +355,122 @@ std::string scrambledFile(const std::string& jsonText) {
   return pf::crypto::base64Encode(game::common::xorString(jsonText, key));
 }
 
-TEST_F(StartupTest, BrokenSaveFilesFallBackToANewRecord) {
-  Json seventeen = playerJson("Lan");
-  seventeen["LstState"].erase(17);
-  Json star9 = playerJson("Lan");
-  star9["LstState"][3]["Star"] = 9;
-  const std::string good = scrambledFile(playerJson("Lan").dump());
+// A named record with progress: stage 5 opened by a win of stage 4, results on stages 2 and 4.
+Json progressRecord() {
+  Json j = playerJson("Lan", kDevice, 5);
+  j["LstState"][1]["Point"] = 640;
+  j["LstState"][1]["Star"] = 2;
+  j["LstState"][3]["Point"] = 8120;
+  j["LstState"][3]["Star"] = 3;
+  return j;
+}
+
+TEST_F(StartupTest, DamagedSaveFilesKeepTheNameAndTheProgress) {
+  struct Case {
+    const char* what;
+    std::function<void(Json&)> damage;
+    std::string tail;  // added to the file's text
+    bool named;        // the name survives: home; else the sign-up form, with the progress kept
+  };
+  const Case cases[] = {
+      {"a Star of 6", [](Json& j) { j["LstState"][10]["Star"] = 6; }, "", true},
+      {"a null name", [](Json& j) { j["UserName"] = nullptr; }, "", false},
+      {"17 stages", [](Json& j) { j["LstState"].erase(17); }, "", true},
+      {"19 stages", [](Json& j) { j["LstState"].push_back(startup::stageJson(19, 1, 3, 3)); }, "", true},
+      {"a string where a number stands", [](Json& j) { j["LstState"][8]["Point"] = "12"; }, "", true},
+      {"a trailing line break", [](Json&) {}, "\r\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    Json j = progressRecord();
+    c.damage(j);
+    preWrite("dataSave", scrambledFile(j.dump()) + c.tail);
+    start();
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(signUps, c.named ? 0 : 1);
+    if (c.named) {
+      EXPECT_EQ(G.results.UserName, "Lan");
+    }
+    ASSERT_EQ(G.results.LstState.size(), 18u);
+    for (int n = 1; n <= 18; ++n) EXPECT_EQ(G.results.LstState[n - 1].UnLock, n <= 5 ? 1 : 0) << n;
+    EXPECT_EQ(G.results.LstState[1].Point, 640);
+    EXPECT_EQ(G.results.LstState[3].Point, 8120);
+    EXPECT_EQ(G.results.LstState[3].Star, 3);
+    EXPECT_FALSE(pf::files::exists(docsPtr->file("dataSave.json.broken")));
+    if (!c.named) {
+      // The name given at sign-up is saved with the progress.
+      loading->signUpForm->onSetName({});
+      auto saved = file("dataSave");
+      ASSERT_TRUE(saved);
+      EXPECT_EQ((*saved)["LstState"][3]["Point"], 8120);
+      EXPECT_EQ((*saved)["LstState"][4]["UnLock"], 1);
+    }
+  }
+}
+
+TEST_F(StartupTest, UndecodableSaveFilesAreKeptAsideBeforeANewRecord) {
+  const std::string good = scrambledFile(progressRecord().dump());
+  std::string random;
+  uint32_t x = 12345;
+  for (int i = 0; i < 700; ++i) random.push_back(static_cast<char>((x = x * 1103515245u + 12345u) >> 24));
   struct Case {
     const char* what;
     std::string content;
   };
   const Case cases[] = {
-      {"empty", ""},
+      {"random bytes", random},
       {"truncated", good.substr(0, good.size() / 2)},
       {"not base64", "{{{{"},
-      {"17 stages", scrambledFile(seventeen.dump())},
-      {"star 9", scrambledFile(star9.dump())},
       {"not finite", scrambledFile(R"({"UserName":"Lan","LstState":1e999})")},
       {"a list", scrambledFile("[1,2,3]")},
-      {"JSON cut short", scrambledFile(playerJson("Lan").dump().substr(0, 300))},
-      {"oversized", std::string(40u << 20, 'A')},
+      {"JSON cut short", scrambledFile(progressRecord().dump().substr(0, 300))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fresh();
     preWrite("dataSave", c.content);
-    preWrite("config", "garbage");
-    preWrite("topServer", scrambledFile("[]"));
     start();
     ASSERT_TRUE(runToEnd());
     EXPECT_EQ(signUps, 1);
     EXPECT_EQ(G.results.toJson(), game::PlayerRecord::makeNew(kDevice).toJson());
     EXPECT_EQ(file("dataSave"), G.results.toJson());
+    EXPECT_EQ(pf::files::readFile(docsPtr->file("dataSave.json.broken")), c.content);
   }
+  // An empty file holds nothing worth keeping; a second broken file takes the first one's place.
+  fresh();
+  preWrite("dataSave", "");
+  start();
+  ASSERT_TRUE(runToEnd());
+  EXPECT_FALSE(pf::files::exists(docsPtr->file("dataSave.json.broken")));
+  preWrite("dataSave", "first");
+  EXPECT_FALSE(file("dataSave"));
+  preWrite("dataSave", "second");
+  EXPECT_FALSE(file("dataSave"));
+  EXPECT_EQ(pf::files::readFile(docsPtr->file("dataSave.json.broken")), "second");
+  EXPECT_FALSE(pf::files::exists(docsPtr->file("dataSave.json")));
+}
+
+TEST_F(StartupTest, SettingsAndTopListsThatHoldNoRecordAreKeptAside) {
+  preSave("dataSave", progressRecord());
+  preWrite("config", scrambledFile("[true]"));
+  preWrite("topServer", scrambledFile("[]"));
+  start();
+  ASSERT_TRUE(runToEnd());
+  EXPECT_EQ(pf::scene::getCurrentSceneName(), "Home.Home");
+  EXPECT_EQ(pf::files::readFile(docsPtr->file("config.json.broken")), scrambledFile("[true]"));
+  EXPECT_EQ(pf::files::readFile(docsPtr->file("topServer.json.broken")), scrambledFile("[]"));
+  EXPECT_EQ((*file("config"))["name"], "Lan");
+  EXPECT_EQ(file("topServer"), game::topServerToJson(game::emptyTopServer()));
+}
+
+TEST_F(StartupTest, OversizedSaveFileIsKeptAsideUnread) {
+  preWrite("dataSave", std::string(40u << 20, 'A'));
+  start();
+  ASSERT_TRUE(runToEnd());
+  EXPECT_EQ(signUps, 1);
+  EXPECT_EQ(G.results.toJson(), game::PlayerRecord::makeNew(kDevice).toJson());
+  EXPECT_TRUE(pf::files::exists(docsPtr->file("dataSave.json.broken")));
 }
 
 TEST_F(StartupTest, BrokenAnswersCountAsNoAnswer) {
@@ -364,7 +520,7 @@ TEST_F(StartupTest, BrokenTopListAnswersKeepTheSavedLists) {
   star9[2]["Lst"][0]["Star"] = 9;
   Json noList = topJson("Srv");
   noList[5].erase("Lst");
-  for (const Json& bad : {seventeen, star9, noList, Json::object()}) {
+  for (const Json& bad : {seventeen, Json::object()}) {
     fresh();
     preSave("dataSave", playerJson("Lan"));
     preSave("topServer", topJson("Saved"));
@@ -375,6 +531,25 @@ TEST_F(StartupTest, BrokenTopListAnswersKeepTheSavedLists) {
     ASSERT_EQ(G.topServer.size(), 18u);
     EXPECT_EQ(G.topServer[0].Lst.at(0).UserName, "Saved");
     EXPECT_EQ(file("topServer"), topJson("Saved"));
+  }
+}
+
+TEST_F(StartupTest, TopListAnswersWithOneBadPieceAreRepaired) {
+  Json star9 = topJson("Srv");
+  star9[2]["Lst"][0]["Star"] = 9;
+  Json noList = topJson("Srv");
+  noList[5].erase("Lst");
+  for (const Json& bad : {star9, noList}) {
+    fresh();
+    preSave("dataSave", playerJson("Lan"));
+    preSave("topServer", topJson("Saved"));
+    answer("GetTopServer", bad);
+    start();
+    ASSERT_TRUE(runToEnd());
+    ASSERT_EQ(G.topServer.size(), 18u);
+    EXPECT_EQ(G.topServer[0].Lst.at(0).UserName, "Srv");
+    EXPECT_EQ(G.topServer[2].Lst.at(0).Star, bad == star9 ? 5 : 3);
+    EXPECT_EQ(file("topServer"), game::topServerToJson(G.topServer));
   }
 }
 

@@ -1,5 +1,7 @@
 // Screenshots of the three popups over a play scene, rendered headless by the software renderer.
 // MIRALUNE_TEST_OUTPUT keeps the pictures.
+#include <algorithm>
+
 #include "support/popup_harness.hpp"
 #include "support/screenshots.hpp"
 
@@ -26,6 +28,23 @@ TEST_F(PopupScreens, WinPopupWithItsStarsAndTopThree) {
   hl::runUntil([&] { return find(g, "btnHome")->isVisible && countNamed(g, "winTopThree") == 1; }, 200);
   hl::step(30);
   shoot("popupWin");
+
+  // Each won star reads as a filled star over its slot; the others stay empty.
+  testsupport::TempDir dir;
+  auto pic = testsupport::shootPicture(dir, "popupWinStars");
+  ASSERT_TRUE(pic);
+  const float scale = static_cast<float>(rt->options().pixelWidth) / 320.f;
+  auto slots = hl::findAllByName("noStar");
+  ASSERT_EQ(slots.size(), 5u);
+  std::sort(slots.begin(), slots.end(), [](const auto& a, const auto& b) { return a->x < b->x; });
+  for (size_t k = 0; k < slots.size(); ++k) {
+    auto b = slots[k]->contentBounds();
+    ASSERT_TRUE(b);
+    const float cx = (b->xMin + b->xMax) / 2, cy = (b->yMin + b->yMax) / 2 - 3;  // above the label
+    testsupport::Rgb c = pic.at(static_cast<int>(cx * scale), static_cast<int>(cy * scale));
+    const bool gold = c.r > 200 && c.g > 140 && c.b < 120;
+    EXPECT_EQ(gold, k < 3) << "slot " << k + 1 << ": " << c.r << "," << c.g << "," << c.b;
+  }
 }
 
 TEST_F(PopupScreens, FailPopupAfterTheSmile) {

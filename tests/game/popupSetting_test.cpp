@@ -169,6 +169,8 @@ TEST_F(SettingTest, AboutLayer) {
   EXPECT_EQ(p->aboutLayer->alpha, 1);
   EXPECT_EQ(p->group->child(p->group->numChildren() - 1), p->aboutLayer);
   EXPECT_TRUE(hl::findByName("aboutText")->visibleInEffect());
+  EXPECT_FLOAT_EQ(hl::findByName("switch5")->width, 60) << "the about switch has its size back";
+  EXPECT_FLOAT_EQ(hl::findByName("switch5")->height, 60);
 
   // While shown, no switch and not the close button respond.
   forgetSave();

@@ -248,14 +248,7 @@ TEST_F(RecordTest, WayAStartsFromTheSavedRecordWhenThereIsOne) {
 }
 
 TEST_F(RecordTest, TopListAnswersOfTheWrongShapeTakeTheMergePath) {
-  auto withEntry = [](Json entry) {
-    Json j = topAnswer("Leader", 77);
-    j[0]["Lst"].push_back(std::move(entry));
-    return j.dump();
-  };
   const std::vector<std::pair<const char*, std::string>> bad = {
-      {"star 6", withEntry(Json{{"UserName", "X"}, {"Point", 5}, {"Star", 6}, {"IsMe", 0}})},
-      {"point text", withEntry(Json{{"UserName", "X"}, {"Point", "5"}, {"Star", 1}, {"IsMe", 0}})},
       {"point 1e999", R"([{"StateId":1,"Lst":[{"UserName":"X","Point":1e999,"Star":1}]}])"},
       {"object", R"({"Lst":[]})"},
       {"empty", ""},
@@ -280,6 +273,44 @@ TEST_F(RecordTest, TopListAnswersOfTheWrongShapeTakeTheMergePath) {
     ASSERT_EQ(G.topServer.size(), 18u);
     EXPECT_EQ(G.topServer[0].Lst.size(), 1u);
     EXPECT_TRUE(common::load("topServer"));
+    g->removeSelf();
+  }
+}
+
+TEST_F(RecordTest, ABadEntryCostsThatEntryAloneNotTheEighteenLists) {
+  struct Case {
+    const char* what;
+    Json entry;
+    std::vector<std::string> strip;
+  };
+  const Case cases[] = {
+      {"star 6: five stars", Json{{"UserName", "X"}, {"Point", 5}, {"Star", 6}}, {"Leader", "X"}},
+      {"point text: dropped", Json{{"UserName", "X"}, {"Point", "5"}, {"Star", 1}}, {"Leader"}},
+      {"name null: dropped", Json{{"UserName", nullptr}, {"Point", 5}, {"Star", 1}}, {"Leader"}},
+      {"not an object: dropped", Json(7), {"Leader"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    common::save("topServer", storedTop(1, {{"Stale", 10}}));
+    G.results.LstState[0].Point = 99;  // not better: way C
+    answers.clear();
+    Json ans = topAnswer("Leader", 77);
+    ans[0]["Lst"].push_back(c.entry);
+    ans[6]["Lst"] = "broken";  // a list that is no list reads as empty
+    answer("GetTopServer", ans);
+    auto g = play->openWin(1, 30, 2, {24, 28, 32, 36, 40});
+    settle();
+    EXPECT_EQ(stripNames(g), c.strip);
+    ASSERT_EQ(G.topServer.size(), 18u);
+    EXPECT_EQ(G.topServer[5].Lst.at(0).UserName, "Leader");
+    EXPECT_TRUE(G.topServer[6].Lst.empty());
+    if (c.strip.size() == 2) {
+      EXPECT_EQ(G.topServer[0].Lst[1].Star, 5);
+    }
+    auto saved = topServerFromJson(*common::load("topServer"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ((*saved)[0].Lst.size(), c.strip.size());
+    EXPECT_EQ((*saved)[17].Lst.at(0).UserName, "Leader");
     g->removeSelf();
   }
 }

@@ -1,6 +1,9 @@
 #include "game/ui.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -257,6 +260,50 @@ TEST_F(ButtonTest, ReleaseWaitsForTheWholeSpring) {
   headless::step();
   EXPECT_EQ(released, 1);
   EXPECT_FLOAT_EQ(btn->defaultPicture()->xScale, 1.f);
+}
+
+// Frames of 60 ms in real time, half the planned rate: the guard still holds the next press until the
+// last release action has run.
+class SlowFrames : public HeadlessTest {
+ protected:
+  Runtime::Options options() override { return {.realClock = true}; }
+  void slowStep() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    headless::step();
+  }
+};
+
+TEST_F(SlowFrames, ReleaseActionRunsBeforeTheNextButtonIsAccepted) {
+  std::vector<std::string> log;
+  auto make = [&](float x, const char* name) {
+    auto b = game::ui::newButton({.defaultSrc = "Images/gui/btn.png", .defaultX = 80, .defaultY = 50,
+                                  .overSrc = "Images/gui/btn.png", .overX = 80, .overY = 50, .x = x, .y = 200,
+                                  .onPress = [&log, name](const TouchEvent&) { log.push_back(std::string(name) + " press"); },
+                                  .onRelease = [&log, name](const TouchEvent&) { log.push_back(std::string(name) + " release"); }});
+    display::stage().insert(b);
+    return b;
+  };
+  auto a = make(80, "A");
+  auto b = make(240, "B");
+  std::this_thread::sleep_for(std::chrono::milliseconds(520));
+  headless::step(16);  // past the first 500 ms of frame time and of real time
+  headless::touch(1, "began", 80, 200);
+  slowStep();
+  headless::touch(1, "ended", 80, 200);
+  slowStep();
+  const auto lifted = std::chrono::steady_clock::now();
+  // B is touched as soon as 500 ms of real time have passed since A's lift, and held.
+  while (std::chrono::steady_clock::now() - lifted < std::chrono::milliseconds(500)) slowStep();
+  ASSERT_EQ(log, (std::vector<std::string>{"A press"})) << "frames were not slow enough to show the race";
+  headless::touch(2, "began", 240, 200);
+  slowStep();
+  headless::touch(2, "ended", 240, 200);  // refused or not, its lift moves the shared clock
+  slowStep();
+  const double liftedB = headless::timeMs() - 1000.0 / 30;
+  while (headless::timeMs() - liftedB < game::ui::kGuardMs) slowStep();
+  headless::touch(3, "began", 240, 200);
+  slowStep();
+  EXPECT_EQ(log, (std::vector<std::string>{"A press", "A release", "B press"}));
 }
 
 TEST_F(ButtonTest, ScenePurgeDuringTheSpringRunsNothing) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using testsupport::ScopedEnv;
@@ -24,11 +26,14 @@ protected:
         pf::settings::clearOverrides();
     }
     void TearDown() override {
+        // The run's own resource folder back before the settings are read again, so that the next
+        // test finds them as the process had them.
+        assets.reset();
         pf::settings::clearOverrides();
         pf::settings::reload();
     }
     TempDir dir;
-    ScopedEnv assets{"MIRALUNE_ASSETS", dir.path()};
+    std::optional<ScopedEnv> assets{std::in_place, "MIRALUNE_ASSETS", dir.path()};
 };
 
 TEST_F(Settings, FileValuesThenEnvironmentThenOverrides) {

@@ -12,8 +12,14 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 namespace {
 
@@ -191,8 +197,10 @@ TEST_F(GameService, ResultsKeepTheBestAndRankTopThree) {
     EXPECT_EQ(info["LstState"][3]["Star"], 3);
     EXPECT_EQ(info["LstState"][4]["UnLock"], 1);
     EXPECT_EQ(info["LstState"][4]["Point"], 700);
-    EXPECT_EQ(info["LstState"][5]["UnLock"], 1);  // stage 5 won with stars
-    EXPECT_EQ(info["LstState"][6]["UnLock"], 0);
+    // The service opens no stage by itself: not the one after a win, not one with a result.
+    EXPECT_EQ(info["LstState"][5]["UnLock"], 0);
+    callJson("SentResult", "d5|9|3000|2");
+    EXPECT_EQ(callJson("GetInfo", "d5")["LstState"][8], (json{{"StateId", 9}, {"UnLock", 0}, {"Point", 3000}, {"Star", 2}}));
 }
 
 TEST_F(GameService, DataSurvivesRestart) {
@@ -261,3 +269,71 @@ TEST_F(GameService, AcceptsTheGamesOwnPayloads) {
 }
 
 }  // namespace
+
+#ifdef MIRALUNE_SERVICE_PROGRAM
+namespace {
+
+// The service program run by a shell in another folder, its output (stdout and stderr) read line by line.
+class ServiceProgram {
+public:
+    ServiceProgram(const std::string& folder, const std::string& env) {
+        const std::string cmd = "cd '" + folder + "' && echo $$ && exec env -u MIRALUNE_CHKSTRING -u MIRALUNE_SORSTRING " +
+                                env + " timeout 20 " + MIRALUNE_SERVICE_PROGRAM + " --data '" + folder +
+                                "/data' --game-port 0 --maker-port 0 2>&1";
+        pipe_ = ::popen(cmd.c_str(), "r");
+        if (auto first = line()) pid_ = std::atoi(first->c_str());
+    }
+    ~ServiceProgram() {
+        if (pipe_) finish();
+    }
+    std::optional<std::string> line() {
+        char buf[4096];
+        if (!pipe_ || !std::fgets(buf, sizeof buf, pipe_)) return std::nullopt;
+        return std::string(buf);
+    }
+    // Stops it when it still runs; the exit status.
+    int finish() {
+        if (pid_ > 0) ::kill(pid_, SIGTERM);
+        while (line()) {
+        }
+        const int status = ::pclose(pipe_);
+        pipe_ = nullptr;
+        return status;
+    }
+    int pid() const { return pid_; }
+
+private:
+    FILE* pipe_ = nullptr;
+    int pid_ = 0;
+};
+
+TEST(ServiceProgramRun, StartedFromAnotherFolderFindsItsKeysAndAnswersSignedRequests) {
+    testsupport::TempDir folder;
+    // The default resource folder, as the README starts it: no MIRALUNE_ASSETS.
+    ServiceProgram program(folder.path(), "-u MIRALUNE_ASSETS");
+    ASSERT_GT(program.pid(), 0);
+    auto started = program.line();
+    ASSERT_TRUE(started);
+    const std::size_t at = started->find("127.0.0.1:");
+    ASSERT_NE(at, std::string::npos) << *started;
+    const int port = std::atoi(started->c_str() + at + 10);
+    const Reply r = get("http://127.0.0.1:" + std::to_string(port) + "/MiraluneService.svc/GetInfo/" + sign("from-afar"));
+    EXPECT_EQ(r.status, 200) << r.body;
+    EXPECT_EQ(json::parse(r.body, nullptr, false)["UUID"], "from-afar");
+    const int status = program.finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+TEST(ServiceProgramRun, WithoutItsSettingsFileItRefusesToStartInOneLine) {
+    testsupport::TempDir folder;
+    ServiceProgram program(folder.path(), "MIRALUNE_ASSETS='" + folder.path() + "/no-such-folder'");
+    std::vector<std::string> lines;
+    while (auto l = program.line()) lines.push_back(*l);
+    const int status = program.finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
+    ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find("no valid signing keys"), std::string::npos) << lines[0];
+}
+
+}  // namespace
+#endif

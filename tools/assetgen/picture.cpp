@@ -461,6 +461,29 @@ std::string drawSheet(Canvas& cv, const Recipe& r) {
                                       ox + std::cos(a) * s * 0.75, oy + std::sin(a) * s * 0.75 - s * 0.1, s * 0.04)),
                      r.labelColor);
             }
+        } else if (r.style == "star") {
+            // A star that grows in from the centre with sparkles flying out; the last frame is the whole
+            // filled star, as large as the frame, with nothing around it.
+            const double cy = fy + fh / 2;
+            const bool last = i == r.frames - 1;
+            const double s = last ? 1.0 : 0.3 + 0.6 * t;
+            const double hw = (fw / 2 - 0.5) * s, hh = (fh / 2 - 0.5) * s;
+            const double alpha = last ? 1.0 : 0.45 + 0.55 * t;
+            const Colour border = r.border ? *r.border : darker(r.color, 0.35);
+            const double bw = std::max(1.0, std::min(fw, fh) * 0.06 * s);
+            fill(cv, clip(shapeAt("star", cx, cy, hw, hh, 0)), withAlpha(border, alpha));
+            const Colour topC = lighter(r.color, 0.3);
+            fill(cv, clip(shapeAt("star", cx, cy, hw - bw, hh - bw, 0)), [&](double, double y) {
+                return withAlpha(mix(topC, r.color, std::clamp((y - (cy - hh)) / (2 * hh), 0.0, 1.0)), alpha);
+            });
+            if (!last) {
+                const double ring = std::min(fw, fh) * (0.22 + 0.24 * t), dotR = std::min(fw, fh) * 0.045 * (1.2 - t);
+                for (int k = 0; k < 5; ++k) {
+                    const double a = -kPi / 2 + kPi / 5 + 2 * kPi * k / 5;
+                    fill(cv, clip(shapeAt("circle", cx + ring * std::cos(a), cy + ring * std::sin(a), dotR, dotR, 0)),
+                         withAlpha(lighter(r.color, 0.5), 1 - 0.7 * t));
+                }
+            }
         } else {  // spin: a ring of faint dots, the frame's own dot bright
             double ccy = fy + fh * (labelled ? 0.4 : 0.5);
             double rad = std::min(fw, fh * (labelled ? 0.7 : 1.0)) * 0.32;

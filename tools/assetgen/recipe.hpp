@@ -53,7 +53,7 @@ struct Recipe {
     std::string shape;  // piece
     std::string glyph;  // piece: optional button glyph
     std::string label;  // piece, background, sheet: optional short label
-    std::string style;  // sheet: "slide", "spin" or "clock"
+    std::string style;  // sheet: "slide", "spin", "clock" or "star"
     Colour color, labelColor, glyphColor, top, bottom;
     std::optional<Colour> outline, bg, border;
     double outlineWidth = 0, borderWidth = 0, radius = 0;
@@ -301,7 +301,8 @@ inline void readKind(Recipe& r, Fields& f, std::vector<std::string>& errs) {
         r.bg = f.optColour("bg");
         r.label = f.str("label", std::string());
         r.labelColor = f.colour("labelColor", "#ffffff");
-        r.style = f.oneOf("style", {"slide", "spin", "clock"}, std::string("slide"));
+        r.style = f.oneOf("style", {"slide", "spin", "clock", "star"}, std::string("slide"));
+        r.border = f.optColour("border");
         r.numbered = f.boolean("numbered", false);
         break;
     }

@@ -1,6 +1,7 @@
 #include "tools/gameservice/LocalService.hpp"
 
 #include "platform/crypto.hpp"
+#include "platform/files.hpp"
 #include "platform/json.hpp"
 #include "platform/log.hpp"
 #include "platform/settings.hpp"
@@ -16,7 +17,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -149,6 +152,13 @@ struct Answer {
 
 Keys Keys::fromSettings() {
     return Keys{pf::settings::chkString(), pf::settings::sorString(), pf::settings::hmacHexUpper()};
+}
+
+bool Keys::valid() const {
+    auto hex = [](const std::string& s, std::size_t n) {
+        return s.size() == n && std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+    };
+    return hex(chkString, 32) && hex(sorString, 128);
 }
 
 std::optional<DecodedPayload> decodePayload(const std::string& payload, const Keys& keys) {
@@ -485,8 +495,8 @@ Json LocalService::Impl::playerRecord(const std::string& device, bool isNew) {
     Json list = Json::array();
     for (int n = 1; n <= kStageCount; ++n) {
         const auto& s = stages[n - 1];
-        const bool previousWon = n > 1 && stages[n - 2].point > 0 && stages[n - 2].star > 0;
-        const bool open = n <= 4 || s.unlocked || s.point > 0 || previousWon;
+        // Stages 1 to 4 are open for everyone; any other only once the game has said so (restore form).
+        const bool open = n <= 4 || s.unlocked;
         list.push_back(Json{{"StateId", n}, {"UnLock", open ? 1 : 0}, {"Point", number(s.point)}, {"Star", s.star}});
     }
     return Json{{"UserName", name ? *name : (isNew ? "" : "*")},
@@ -545,6 +555,11 @@ std::optional<Ports> LocalService::start(const Options& options) {
     auto impl = std::make_unique<Impl>();
     impl->options = options;
     impl->keys = options.keys ? *options.keys : Keys::fromSettings();
+    if (!impl->keys.valid()) {
+        pf::log("service: no valid signing keys (chkString of 32 and sorString of 128 hexadecimal characters from "
+                "settings.json in " + pf::files::resourceDir() + ", or MIRALUNE_CHKSTRING and MIRALUNE_SORSTRING)");
+        return std::nullopt;
+    }
     std::string file;
     if (!options.dataDir.empty()) {
         std::error_code ec;

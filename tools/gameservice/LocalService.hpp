@@ -19,6 +19,8 @@ struct Keys {
     std::string sorString;
     bool hexUpper = false;
     static Keys fromSettings();
+    // chkString of 32 and sorString of 128 hexadecimal characters: without them nothing decodes.
+    bool valid() const;
 };
 
 struct Options {
@@ -50,7 +52,8 @@ public:
     LocalService(const LocalService&) = delete;
     LocalService& operator=(const LocalService&) = delete;
 
-    // Opens the database and both listening sockets and starts the thread. Nothing on failure.
+    // Opens the database and both listening sockets and starts the thread. Nothing on failure, also
+    // when the keys are not valid (one log line says so).
     // The request log and the silent and scripted switches start empty at every start.
     std::optional<Ports> start(const Options& options);
     void stop();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -49,6 +50,22 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
+
+    // Without the signing keys nothing the game sends would decode: refuse to start, in one line.
+    pf::setLogCapture(true);
+    const gs::Keys keys = gs::Keys::fromSettings();
+    const std::vector<std::string> notes = pf::capturedLog();
+    pf::clearCapturedLog();
+    pf::setLogCapture(false);
+    if (!keys.valid()) {
+        std::fprintf(stderr,
+                     "miralune-service: no valid signing keys: chkString and sorString come from settings.json in %s "
+                     "(or MIRALUNE_CHKSTRING and MIRALUNE_SORSTRING)\n",
+                     pf::files::resourceDir().c_str());
+        return 1;
+    }
+    for (const std::string& note : notes) pf::log(note);
+    options.keys = keys;
 
     // The signals are taken by sigwait below; block them before the service thread starts.
     sigset_t stopSignals;
