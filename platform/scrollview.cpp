@@ -60,6 +60,11 @@ void ScrollView::build(ScrollViewOptions o) {
   }
 }
 
+Point ScrollView::withinLimits(Point p) const {
+  const Limits l = limits();
+  return {std::clamp(p.x, l.minX, l.maxX), std::clamp(p.y, l.minY, l.maxY)};
+}
+
 ScrollView::Limits ScrollView::limits() const {
   float right = opts_.scrollWidth, bottom = opts_.scrollHeight;
   if (auto cb = content_->contentBounds()) {

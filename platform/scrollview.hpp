@@ -61,6 +61,8 @@ class ScrollView : public Group {
   void scrollToPosition(std::optional<float> x, std::optional<float> y, double timeMs,
                         std::function<void()> onComplete = nullptr);
   Point getContentPosition() const { return {content_->x, content_->y}; }
+  // The content position nearest to p that the view's limits allow (its ends and padding).
+  Point withinLimits(Point p) const;
 
   // Takes over a touch another object holds: the view's listener sees "began" at the event's point,
   // then "moved" and "ended" as the touch goes on.

@@ -18,7 +18,9 @@ std::shared_ptr<pf::Group> make() {
     star.x += 35.f * k;
     layout::image(*g, star, "star");
   }
-  layout::text(*g, gui.txtScore, "txtScore");
+  // The score's place is its top-left corner, under the stars.
+  auto score = layout::text(*g, gui.txtScore, "txtScore");
+  score->anchorX = score->anchorY = 0;
   std::weak_ptr<pf::Group> weak = g;
   layout::button(*g, gui.btnBack, owner, {nullptr, [weak, owner](const pf::TouchEvent&) {
                                             auto self = weak.lock();

@@ -136,7 +136,9 @@ bool Browser::scrollListener(const pf::ScrollEvent& e) {
     if (d != 0) {
       if (d < -kPageTurn && page < lastPage()) ++page;
       else if (d > kPageTurn && page > 0) --page;
-      scroll->scrollToPosition(-kPageStep * static_cast<float>(page), 0.f, kPageScrollMs);
+      // The last page stops where the content ends, with the companion picture in view.
+      const float x = scroll->withinLimits({-kPageStep * static_cast<float>(page), 0}).x;
+      scroll->scrollToPosition(x, 0.f, kPageScrollMs);
     }
     dragStart = 0;
   }

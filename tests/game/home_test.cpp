@@ -356,19 +356,25 @@ TEST_F(HubTest, SettingsButtonDropsThePopupIn) {
   EXPECT_FLOAT_EQ(wrapper->y, 0);
 }
 
-TEST_F(HubTest, RankButtonSendsGetTopServerAndTheOtherGamesPictureLogs) {
+TEST_F(HubTest, RankButtonSendsGetTopServerAndDropsInTheBrowser) {
   enterHub();
-  pf::setLogCapture(true);
   hl::tapObject(hl::findByName("btnRank"));
-  hl::step(14);
+  hl::step(14);  // the button's release spring
   EXPECT_EQ(requestsTo("GetTopServer"), 1);
   EXPECT_EQ(plays("Sound/global/Pop Banner.mp3"), 1);
-  auto lines = pf::capturedLog();
-  hl::tapObject(hl::findByName("moreGame"));
-  hl::step(2);
-  auto after = pf::capturedLog();
-  pf::setLogCapture(false);
-  EXPECT_EQ(after.size(), lines.size() + 1);
+  auto browser = hl::findByName("popupRank");
+  ASSERT_TRUE(browser);
+  EXPECT_EQ(browser->parent()->name, "popupWrapper");
+  hl::step(7);
+  EXPECT_FLOAT_EQ(browser->parent()->y, 0);
+  browser->removeSelf();
+  // The other-games picture opens the list at the touch's beginning, outside the hub's view.
+  hl::touch(1, "began", hl::centreOf(hl::findByName("moreGame")).x, hl::centreOf(hl::findByName("moreGame")).y);
+  hl::step();
+  auto panel = hl::findByName("popupAd");
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->parent(), &pf::display::stage());
+  EXPECT_EQ(requestsTo("GetMoreGame"), 1);
   EXPECT_EQ(pf::scene::getCurrentSceneName(), "Home.Home");
 }
 
