@@ -1,0 +1,260 @@
+#include "game/Stage6/Stage6Home.hpp"
+
+#include <string>
+
+#include "game/Stage6/sfx.hpp"
+#include "platform/runtime.hpp"
+
+namespace game::Stage6 {
+
+namespace {
+double now() { return pf::Runtime::current().getTimer(); }
+}  // namespace
+
+Stage6Home::Stage6Home() : GameTickScene(6), gui_(Stage6HomeGui::make()) {}
+
+void Stage6Home::buildView(pf::Group& view) {
+  clearControls();
+  buttons = {};
+  foodRow = nullptr;
+  roundNumber_ = nullptr;
+  tapsBlocked = false;
+
+  backLayer_ = pf::display::newGroup(&view);
+  layout::image(*backLayer_, gui_.bg, "bg");
+  clock_ = {};
+  clock_.box = layout::image(*backLayer_, gui_.bgroundTime, "bgroundTime");
+  clock_.text = layout::text(*backLayer_, gui_.timer, "timer");
+  clock_.normal = gui_.timer.color;
+  clock_.hide();
+  points_ = {};
+  points_.pts = layout::image(*backLayer_, gui_.pts, "pts");
+  points_.pts->isVisible = false;
+
+  buttonLayer_ = pf::display::newGroup(&view);
+  board_ = layout::image(*buttonLayer_, gui_.action, "action");
+  board_->xScale = board_->yScale = gui_.actionScale;
+  board_->isVisible = false;
+  points_.layer = buttonLayer_;
+
+  overlayLayer_ = pf::display::newGroup(&view);
+  ratings_.perfect = layout::image(*overlayLayer_, gui_.perfectImage, "perfectImage");
+  ratings_.good = layout::image(*overlayLayer_, gui_.goodImage, "goodImage");
+  ratings_.ok = layout::image(*overlayLayer_, gui_.okImage, "okImage");
+  ratings_.hideAll();
+
+  foodRow = pf::display::newGroup(&view);
+  foodRow->name = "foodRow";
+
+  replayButton_ = makeReplayButton(view, {gui_.replayButton.fn, 50, 50, 50, 50, std::nullopt, std::nullopt,
+                                          gui_.replayButton.x, gui_.replayButton.y});
+  pauseButton_ = makePauseButton(view, {gui_.pauseButton.fn, 50, 50, 60, 60, std::nullopt, std::nullopt,
+                                        gui_.pauseButton.x, gui_.pauseButton.y});
+  goImage_ = layout::image(view, gui_.goImage, "goImage");
+  goImage_->isVisible = false;
+  actionImage_ = layout::image(view, gui_.actionImage, "actionImage");
+  actionImage_->rotation = gui_.actionImageRotation;
+  actionImage_->isVisible = false;
+}
+
+void Stage6Home::init() {
+  if (!leadIn) playScene::stopAllSound();
+  count = 0;
+  t = 0;
+  pauseButton_->isVisible = replayButton_->isVisible = true;
+  counts = {};
+  removeRoundNumber();
+  const auto& r = gui_.round[roundsWon < 10 ? roundsWon : 9];
+  roundNumber_ = layout::image(*overlayLayer_, {r.fn, r.w, r.h, gui_.round[0].x, gui_.round[0].y}, "round");
+  roundNumber_->isVisible = false;
+  cancelTimer(roundTimer);
+  roundTimer = every(100, [this](const pf::TimerEvent&) { roundTick(); });
+}
+
+void Stage6Home::roundTick() {
+  t -= 100;
+  const int k = -t / 100;
+  const int n = rowLength;
+  switch (phaseAt(k, n)) {
+    case Phase::LeadIn:
+      if (k == 1) {
+        if (!leadIn) {
+          playScene::playEffect(sfx::table().actionSound);
+          startTheme(sfx::table().themeMusic);
+          leadIn = true;
+          ratings_.hideAll();
+          goImage_->isVisible = true;
+        }
+        generateButton();
+      }
+      break;
+    case Phase::Pass:
+      goImage_->isVisible = false;
+      if (k == 11) generateImage(n);
+      break;
+    case Phase::Window:
+      count += 100;
+      clock_.show(3000 - (count - 100));
+      if (count < 800) {
+        board_->isVisible = actionImage_->isVisible = true;
+        if (roundNumber_) roundNumber_->isVisible = true;
+      } else {
+        removeRoundNumber();
+        board_->isVisible = actionImage_->isVisible = false;
+      }
+      break;
+    case Phase::Lost:
+      clock_.hide();
+      hideWindowPieces();
+      cancelTimer(roundTimer);
+      gameOver();
+      break;
+  }
+}
+
+void Stage6Home::generateButton() {
+  removeButtons();
+  kinds = dealButtons();
+  for (int i = 0; i < 3; ++i) {
+    const auto& face = gui_.image[kinds[i] - 1];
+    auto b = layout::image(*buttonLayer_, {face.fn, gui_.buttonPosition.w, gui_.buttonPosition.h, gui_.buttonX[i],
+                                           gui_.buttonPosition.y},
+                           "button" + std::to_string(i + 1));
+    buttons[i] = b;
+    addControl(b, gui_.buttonPosition.w, gui_.buttonPosition.h,
+               [this, i](const pf::TouchEvent& e) { onTouchButton(i, e); });
+  }
+  attachControls();
+}
+
+void Stage6Home::generateImage(int n) {
+  removeFoods();
+  row = dealRow(kinds, n);
+  for (int i = 1; i <= n; ++i) {
+    const auto& f = gui_.food[row[i - 1] - 1];
+    layout::image(*foodRow, {f.fn, f.w, f.h, foodX(i, gui_.displayWidth), f.y}, "food" + std::to_string(i));
+  }
+  counts = owedPresses(kinds, row);
+  foodRow->x = rowStartX(n, gui_.displayWidth);
+  // Taps are blocked from the moment the slide is made, before any press can be judged.
+  tapsBlocked = true;
+  tFormer = now();
+  pf::TweenParams p;
+  p.time = slideMs(n);
+  p.x = rowEndX(gui_.displayWidth);
+  p.onStart = [this](const std::shared_ptr<pf::DisplayObject>&) { onStartGenerateItems(); };
+  p.onComplete = [this](const std::shared_ptr<pf::DisplayObject>&) { onFinishGenerateItems(); };
+  slide = move(foodRow, std::move(p));
+}
+
+void Stage6Home::onStartGenerateItems() { tapsBlocked = true; }
+
+void Stage6Home::onFinishGenerateItems() {
+  tapsBlocked = false;
+  tFormer = now();
+}
+
+void Stage6Home::onTouchButton(int index, const pf::TouchEvent& e) {
+  if (e.phase != "began") return;
+  playScene::playEffect(sfx::table().clickSound);
+  --counts[kinds[index]];
+  if (checkWinTurn()) winRound();
+}
+
+bool Stage6Home::checkWinTurn() const {
+  for (int k = 1; k <= kKinds; ++k)
+    if (counts[k] != 0) return false;
+  return true;
+}
+
+void Stage6Home::winRound() {
+  ++roundsWon;
+  goImage_->isVisible = false;
+  hideWindowPieces();
+  cancelTimer(roundTimer);
+  detachControls();
+  removeFoods();
+  double reaction = now() - tFormer;
+  lastReaction = reaction;
+  points_.show(roundsWon);
+  clock_.hide();
+  showImageResult(reaction);
+  removeRoundNumber();
+  auto left = std::make_shared<int>(1000);
+  cancelTimer(waitTimer);
+  waitTimer = every(100, [this, left](const pf::TimerEvent&) {
+    *left -= 100;
+    if (*left > 0) return;
+    ratings_.hideAll();
+    cancelTimer(waitTimer);
+    rowLength = nextRowLength(rowLength);
+    if (roundsWon < kRounds)
+      init();
+    else
+      finishedGame();
+  });
+}
+
+void Stage6Home::showImageResult(double reaction) {
+  switch (rate(reaction)) {
+    case Rating::Perfect: ratings_.show(Ratings::Kind::Perfect); break;
+    case Rating::Good: ratings_.show(Ratings::Kind::Good); break;
+    case Rating::Ok: ratings_.show(Ratings::Kind::Ok); break;
+  }
+}
+
+void Stage6Home::gameOver() {
+  playScene::stopAllSound();
+  cancelMove(slide);
+  removeFoods();
+  detachControls();
+  cancelTimer(roundTimer);
+  pauseButton_->isVisible = replayButton_->isVisible = false;
+  auto end = endFor(roundsWon);
+  if (end.win)
+    finishWin(end.value, end.stars, kLabels);
+  else
+    finishFail(end.value);
+}
+
+void Stage6Home::finishedGame() {
+  playScene::stopAllSound();
+  finishWin(kRounds, 5, kLabels);
+}
+
+void Stage6Home::removeFoods() {
+  if (!foodRow) return;
+  foodRow->removeAll();
+}
+
+void Stage6Home::removeButtons() {
+  clearControls();
+  for (auto& b : buttons)
+    if (b) b->removeSelf();
+  buttons = {};
+}
+
+void Stage6Home::removeRoundNumber() {
+  if (roundNumber_) roundNumber_->removeSelf();
+  roundNumber_ = nullptr;
+}
+
+void Stage6Home::hideWindowPieces() {
+  goImage_->isVisible = false;
+  board_->isVisible = false;
+  actionImage_->isVisible = false;
+}
+
+void Stage6Home::clearGame() {
+  removeRoundNumber();
+  leadIn = false;
+  clock_.hide();
+  hideWindowPieces();
+  rowLength = kFirstRow;
+  roundsWon = 0;
+  tapsBlocked = false;
+  removeButtons();
+  removeFoods();
+}
+
+}  // namespace game::Stage6
