@@ -7,34 +7,31 @@
 
 namespace game::Stage5 {
 
-Stage5Home::Stage5Home() : ReadyTickScene(5), gui_(Stage5HomeGui::make()) {}
+Stage5Home::Stage5Home() : ReadyTickScene(5), gui_(Stage5HomeGui::make()) {
+  goThreshold = 500;
+  roundReadyStart = 800;
+}
 
 void Stage5Home::buildView(pf::Group& view) {
+  const auto& frame = frameGui();
   clearControls();
   slotButtons = {};
   touchesOnDeal_.clear();
   themeMusic = sfx::table().themeMusic;
   actionSound = sfx::table().actionSound;
-  goThreshold = 500;
 
-  layout::image(view, gui_.bg, "bg");
-  clock = {};
-  clock.box = layout::image(view, gui_.bgroundTime, "bgroundTime");
-  clock.box->isVisible = false;
-  makePauseButton(view, {gui_.btnPause.fn, 50, 50, 50, 50, gui_.btnPause.overAlpha, gui_.btnPause.overScale,
-                         gui_.btnPause.x, gui_.btnPause.y});
-  makeReplayButton(view, {gui_.btnReplay.fn, 50, 50, 50, 50, gui_.btnReplay.overAlpha, gui_.btnReplay.overScale,
-                          gui_.btnReplay.x, gui_.btnReplay.y});
-  clock.text = layout::text(view, gui_.txtTimePlay, "txtTimePlay");
-  clock.normal = gui_.txtTimePlay.color;
-  clock.text->isVisible = false;
-  goImage = layout::image(view, gui_.go, "go");
+  layout::image(view, FrameGui::bg(5), "bg");
+  clock = makeClock(view, frame.timer, {});
+  makePauseButton(view, frame.btnPause);
+  makeReplayButton(view, frame.btnReplay);
+  clock.text->toFront();
+  auto go = frame.go;
+  go.x = gui_.go.x;
+  go.y = gui_.go.y;
+  goImage = layout::image(view, go, "go");
   goImage->isVisible = false;
-  ratings.perfect = layout::image(view, gui_.iconPerfect, "iconPerfect");
-  ratings.good = layout::image(view, gui_.iconGood, "iconGood");
-  ratings.ok = layout::image(view, gui_.iconOk, "iconOk");
-  ratings.hideAll();
-  board = layout::image(view, gui_.cutBoard, "cutBoard");
+  ratings = makeRatings(view, gui_.rating, gui_.rating, gui_.rating);
+  board = layout::image(view, frame.cutBoard, "cutBoard");
   board->isVisible = false;
   listColor(view);
 }
@@ -45,6 +42,7 @@ void Stage5Home::listColor(pf::Group& view) {
     figures_[i] = layout::image(view, gui_.figure[i], names[i]);
     figures_[i]->isVisible = false;
   }
+  // Placeholders under the slot buttons, for the scene's whole life.
   for (int s = 0; s < 3; ++s) {
     auto p = layout::image(view, {gui_.button[0].fn, 90, 90, gui_.slotX[s], gui_.button[0].y},
                            "placeholder" + std::to_string(s + 1));
@@ -65,38 +63,35 @@ void Stage5Home::removeSlotButtons() {
 void Stage5Home::viewColor() {
   for (auto& f : figures_) f->isVisible = false;
   removeSlotButtons();
-  state = "play";
+  state = ReadyState::Play;
   deal = dealColours();
   figures_[deal.random1 - 1]->isVisible = true;
   counts = deal.owed;
   for (int s = 0; s < 3; ++s) {
-    auto b = pf::display::newImage(buttonLayer_.get(), gui_.button[deal.colour[s] - 1].fn, 90, 90);
-    b->x = gui_.slotX[s];
-    b->y = gui_.button[0].y;
-    b->name = "slot" + std::to_string(s + 1);
+    auto b = layout::image(*buttonLayer_,
+                           {gui_.button[deal.colour[s] - 1].fn, 90, 90, gui_.slotX[s], gui_.button[0].y},
+                           "slot" + std::to_string(s + 1));
     slotButtons[s] = b;
-    addControl(b, 90, 90, [this, s](const pf::TouchEvent& e) { onTouchButton(s + 1, e); }, Vibrate::OnEveryEvent);
+    addControl(b, 90, 90, [this](const pf::TouchEvent& e) { onTouchButton(0, e); }, Vibrate::OnEveryEvent);
   }
 }
 
 int Stage5Home::slotAt(float x, float y) const {
-  for (int s = 0; s < 3; ++s) {
+  for (int s = 0; s < 3; ++s)
     if (slotButtons[s] && std::fabs(x - gui_.slotX[s]) <= 45 && std::fabs(y - gui_.button[0].y) <= 45) return s + 1;
-  }
   return 0;
 }
 
-void Stage5Home::onTouchButton(int slot, const pf::TouchEvent& e) {
-  if (e.phase == "began") {
+// A touch is held by the button it began on; its end counts for the button under the finger, and only
+// when it began on a button of this deal while the buttons answered.
+void Stage5Home::onTouchButton(int, const pf::TouchEvent& e) {
+  if (e.phase == pf::TouchPhase::Began) {
     touchesOnDeal_.insert(e.id);
     return;
   }
-  if (e.phase != "ended") {
-    if (e.phase == "cancelled") touchesOnDeal_.erase(e.id);
-    return;
-  }
-  // The end counts for the button it ends on, and only for a touch begun on this deal's buttons.
-  if (!touchesOnDeal_.erase(e.id)) return;
+  if (!pf::endsTouch(e.phase)) return;
+  bool begunHere = touchesOnDeal_.erase(e.id) > 0;
+  if (e.phase != pf::TouchPhase::Ended || !begunHere) return;
   int on = slotAt(e.x, e.y);
   if (on == 0) return;
   int& c = counts[on - 1];
@@ -114,17 +109,15 @@ void Stage5Home::checkWin() {
   total += time;
   mean = playScene::roundHalfUp(static_cast<double>(total) / roundsDone);
   if (roundsDone < kRounds) {
+    nextRound(roundsDone + 1);
     ratings.show(Ratings::rate(time, 600, 900, 1200));
-    const auto& r = gui_.round[roundsDone];
-    nextRound(r.fn, gui_.round[0].x, gui_.round[0].y, r.w, r.h);
   } else {
     timefinish = after(300, [this] { finishedGame(); });
   }
 }
 
 void Stage5Home::resetGame() {
-  counts = {};
-  roundsDone = total = mean = 0;
+  playScene::resetState<Stage5State>(*this);
   removeSlotButtons();
   for (auto& f : figures_)
     if (f) f->isVisible = false;
@@ -132,6 +125,6 @@ void Stage5Home::resetGame() {
 
 void Stage5Home::gameOver() { finishFail(mean); }
 
-void Stage5Home::finishedGame() { finishWin(mean, playScene::starsForTime(mean, kBounds), kBounds); }
+void Stage5Home::finishedGame() { finishWin(mean); }
 
 }  // namespace game::Stage5

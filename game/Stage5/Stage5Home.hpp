@@ -11,7 +11,16 @@
 
 namespace game::Stage5 {
 
-class Stage5Home : public ReadyTickScene {
+// What Init resets, readable by tests and bots.
+struct Stage5State {
+  ColourDeal deal;
+  std::array<int, 3> counts{};  // taps the button in slot 1 to 3 still owes
+  int roundsDone = 0;
+  int total = 0;
+  int mean = 0;
+};
+
+class Stage5Home : public ReadyTickScene, public Stage5State {
  public:
   static constexpr int kRounds = 10;
 
@@ -22,12 +31,6 @@ class Stage5Home : public ReadyTickScene {
   void onTouchButton(int slot, const pf::TouchEvent& e);
   void checkWin();
 
-  // State, readable by tests and bots.
-  ColourDeal deal;
-  std::array<int, 3> counts{};  // taps the button in slot 1 to 3 still owes
-  int roundsDone = 0;
-  int total = 0;
-  int mean = 0;
   std::array<std::shared_ptr<pf::Image>, 3> slotButtons;
   std::array<std::shared_ptr<pf::Image>, 3> placeholders;
 
@@ -46,7 +49,7 @@ class Stage5Home : public ReadyTickScene {
   Stage5HomeGui gui_;
   std::array<std::shared_ptr<pf::Image>, 5> figures_;
   std::shared_ptr<pf::Group> buttonLayer_;
-  std::set<int> touchesOnDeal_;  // touches that began on a button of this deal while it answered
+  std::set<int> touchesOnDeal_;  // touches begun on a button of this deal while it answered
 };
 
 }  // namespace game::Stage5

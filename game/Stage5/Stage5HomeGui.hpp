@@ -1,5 +1,5 @@
 #pragma once
-// Layout of stage 5's play scene, from the content metrics of G.
+// Layout of stage 5's play scene: its own pieces (the shared ones are the frame's, frameGui()).
 #include <array>
 
 #include "game/layout.hpp"
@@ -7,15 +7,11 @@
 namespace game::Stage5 {
 
 struct Stage5HomeGui {
-  layout::Image bg, bgroundTime, go, cutBoard;
-  layout::Text txtTimePlay;
-  std::array<layout::Image, 10> round;  // only the first carries the place
-  layout::Image iconPerfect, iconGood, iconOk;
-  // The shown figure and the colour buttons, colours 1 to 5: blue, green, purple, red, yellow.
-  std::array<layout::Image, 5> figure;
-  std::array<layout::Image, 5> button;  // only the first (btnBlue) carries the place
+  // Colours 1 to 5: blue, green, purple, red, yellow.
+  std::array<layout::Image, 5> figure;  // the shown figure (`blue` ... `yellow`)
+  std::array<layout::Image, 5> button;  // colour buttons (`btnBlue` ... ); only btnBlue carries the place
   std::array<float, 3> slotX{};         // the three slots on btnBlue's line
-  layout::Button btnPause, btnReplay;
+  pf::Point go, rating;                 // places of Go and of the three ratings
 
   static Stage5HomeGui make();
 };

@@ -6,7 +6,6 @@ namespace game::Stage5 {
 
 // Colours 1 to 5: blue, green, purple, red, yellow.
 inline constexpr int kColours = 5;
-inline constexpr std::array<int, 5> kBounds{850, 800, 750, 700, 650};
 
 struct ColourDeal {
   int random0 = 1;  // which of the two other colours takes the lower free slot

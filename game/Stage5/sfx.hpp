@@ -1,15 +1,13 @@
 #pragma once
-// Stage 5's sound table.
-#include "platform/audio.hpp"
+// Stage 5's sound table: the frame's shared sounds and its own.
+#include "game/playScene.hpp"
 
 namespace game::Stage5::sfx {
 
-struct Table {
-  pf::audio::Sound themeMusic;   // looped, from the scene's creation and from Init
-  pf::audio::Sound actionSound;  // once per game, when Go shows
-  pf::audio::Sound okSound;      // a tap that a button still owed
-  pf::audio::Sound wrong;        // a tap that takes a button below zero
-  pf::audio::Sound cutSound;     // not played by the scene
+struct Table : playScene::StageSounds {
+  pf::audio::Sound okSound;   // a tap that a button still owed
+  pf::audio::Sound wrong;     // a tap that takes a button below zero
+  pf::audio::Sound cutSound;  // not played by the scene
 };
 
 // Loaded whole the first time it is asked for in a run.

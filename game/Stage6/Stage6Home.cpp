@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/Stage6/sfx.hpp"
+#include "game/ui.hpp"
 #include "platform/runtime.hpp"
 
 namespace game::Stage6 {
@@ -14,43 +15,30 @@ double now() { return pf::Runtime::current().getTimer(); }
 Stage6Home::Stage6Home() : GameTickScene(6), gui_(Stage6HomeGui::make()) {}
 
 void Stage6Home::buildView(pf::Group& view) {
+  const auto& frame = frameGui();
   clearControls();
   buttons = {};
-  foodRow = nullptr;
   roundNumber_ = nullptr;
   tapsBlocked = false;
 
   backLayer_ = pf::display::newGroup(&view);
-  layout::image(*backLayer_, gui_.bg, "bg");
-  clock_ = {};
-  clock_.box = layout::image(*backLayer_, gui_.bgroundTime, "bgroundTime");
-  clock_.text = layout::text(*backLayer_, gui_.timer, "timer");
-  clock_.normal = gui_.timer.color;
-  clock_.hide();
-  points_ = {};
-  points_.pts = layout::image(*backLayer_, gui_.pts, "pts");
-  points_.pts->isVisible = false;
-
+  layout::image(*backLayer_, FrameGui::bg(6), "bg");
+  clock_ = makeClock(*backLayer_, gui_.timer, {});
   buttonLayer_ = pf::display::newGroup(&view);
+  points_ = makePoints(*backLayer_, buttonLayer_);
   board_ = layout::image(*buttonLayer_, gui_.action, "action");
   board_->xScale = board_->yScale = gui_.actionScale;
   board_->isVisible = false;
-  points_.layer = buttonLayer_;
 
   overlayLayer_ = pf::display::newGroup(&view);
-  ratings_.perfect = layout::image(*overlayLayer_, gui_.perfectImage, "perfectImage");
-  ratings_.good = layout::image(*overlayLayer_, gui_.goodImage, "goodImage");
-  ratings_.ok = layout::image(*overlayLayer_, gui_.okImage, "okImage");
-  ratings_.hideAll();
+  ratings_ = makeRatings(*overlayLayer_, gui_.rating, gui_.rating, gui_.rating);
 
   foodRow = pf::display::newGroup(&view);
   foodRow->name = "foodRow";
 
-  replayButton_ = makeReplayButton(view, {gui_.replayButton.fn, 50, 50, 50, 50, std::nullopt, std::nullopt,
-                                          gui_.replayButton.x, gui_.replayButton.y});
-  pauseButton_ = makePauseButton(view, {gui_.pauseButton.fn, 50, 50, 60, 60, std::nullopt, std::nullopt,
-                                        gui_.pauseButton.x, gui_.pauseButton.y});
-  goImage_ = layout::image(view, gui_.goImage, "goImage");
+  replayButton_ = makeReplayButton(view, frame.replayButton);
+  pauseButton_ = makePauseButton(view, frame.pauseButton);
+  goImage_ = layout::image(view, frame.goImage, "goImage");
   goImage_->isVisible = false;
   actionImage_ = layout::image(view, gui_.actionImage, "actionImage");
   actionImage_->rotation = gui_.actionImageRotation;
@@ -64,8 +52,9 @@ void Stage6Home::init() {
   pauseButton_->isVisible = replayButton_->isVisible = true;
   counts = {};
   removeRoundNumber();
-  const auto& r = gui_.round[roundsWon < 10 ? roundsWon : 9];
-  roundNumber_ = layout::image(*overlayLayer_, {r.fn, r.w, r.h, gui_.round[0].x, gui_.round[0].y}, "round");
+  auto r = frameGui().round;
+  r.fn = FrameGui::roundFile(roundsWon + 1);
+  roundNumber_ = layout::image(*overlayLayer_, r, "round");
   roundNumber_->isVisible = false;
   cancelTimer(roundTimer);
   roundTimer = every(100, [this](const pf::TimerEvent&) { roundTick(); });
@@ -121,8 +110,11 @@ void Stage6Home::generateButton() {
                                            gui_.buttonPosition.y},
                            "button" + std::to_string(i + 1));
     buttons[i] = b;
+    ControlOptions o;
+    // While the row slides a press is ignored whole: no sound, no vibration, no shrink.
+    o.refuses = [this](const pf::TouchEvent&) { return tapsBlocked; };
     addControl(b, gui_.buttonPosition.w, gui_.buttonPosition.h,
-               [this, i](const pf::TouchEvent& e) { onTouchButton(i, e); });
+               [this, i](const pf::TouchEvent& e) { onTouchButton(i, e); }, std::move(o));
   }
   attachControls();
 }
@@ -155,7 +147,7 @@ void Stage6Home::onFinishGenerateItems() {
 }
 
 void Stage6Home::onTouchButton(int index, const pf::TouchEvent& e) {
-  if (e.phase != "began") return;
+  if (e.phase != pf::TouchPhase::Began) return;
   playScene::playEffect(sfx::table().clickSound);
   --counts[kinds[index]];
   if (checkWinTurn()) winRound();
@@ -212,14 +204,14 @@ void Stage6Home::gameOver() {
   pauseButton_->isVisible = replayButton_->isVisible = false;
   auto end = endFor(roundsWon);
   if (end.win)
-    finishWin(end.value, end.stars, kLabels);
+    finishWin(end.value, end.stars, facts().bounds);
   else
     finishFail(end.value);
 }
 
 void Stage6Home::finishedGame() {
   playScene::stopAllSound();
-  finishWin(kRounds, 5, kLabels);
+  finishWin(kRounds, 5, facts().bounds);
 }
 
 void Stage6Home::removeFoods() {
@@ -247,11 +239,9 @@ void Stage6Home::hideWindowPieces() {
 
 void Stage6Home::clearGame() {
   removeRoundNumber();
-  leadIn = false;
   clock_.hide();
   hideWindowPieces();
-  rowLength = kFirstRow;
-  roundsWon = 0;
+  playScene::resetState<Stage6State>(*this);
   tapsBlocked = false;
   removeButtons();
   removeFoods();

@@ -12,7 +12,14 @@
 
 namespace game::Stage6 {
 
-class Stage6Home : public GameTickScene {
+// What a replay resets, readable by tests and bots (init resets only the round's part).
+struct Stage6State {
+  int rowLength = kFirstRow;
+  int roundsWon = 0;
+  bool leadIn = false;  // the first round's lead-in has run in this game
+};
+
+class Stage6Home : public GameTickScene, public Stage6State {
  public:
   Stage6Home();
 
@@ -28,12 +35,9 @@ class Stage6Home : public GameTickScene {
   void finishedGame();
   void gameOver();
 
-  // State, readable by tests and bots.
-  int rowLength = kFirstRow;
-  int roundsWon = 0;
+  // The round's state.
   std::array<int, kKinds + 1> counts{};  // presses still owed per kind (1 to 6)
   bool tapsBlocked = false;
-  bool leadIn = false;  // the first round's lead-in has run in this game
   int t = 0;            // 100 lower every round tick
   int count = 0;        // 100 higher every tick of the answer window
   std::array<int, 3> kinds{};
@@ -59,7 +63,7 @@ class Stage6Home : public GameTickScene {
   Stage6HomeGui gui_;
   std::shared_ptr<pf::Group> backLayer_, buttonLayer_, overlayLayer_;
   std::shared_ptr<pf::Image> goImage_, actionImage_, board_, roundNumber_;
-  std::shared_ptr<pf::Group> pauseButton_, replayButton_;
+  std::shared_ptr<ui::Button> pauseButton_, replayButton_;
   ClockDisplay clock_;
   PointsDisplay points_;
   Ratings ratings_;

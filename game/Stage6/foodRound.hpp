@@ -8,7 +8,6 @@ namespace game::Stage6 {
 
 inline constexpr int kKinds = 6;
 inline constexpr int kFirstRow = 3, kLongestRow = 6, kRounds = 10;
-inline constexpr std::array<int, 5> kLabels{6, 7, 8, 9, 10};
 
 // Three different kinds: the first 1 to 6, the second one of the five others, the third one of the
 // four left, each equally likely.

@@ -10,6 +10,7 @@ namespace game::Stage7 {
 Stage7Home::Stage7Home() : ReadyTickScene(7), gui_(Stage7HomeGui::make()) {}
 
 void Stage7Home::buildView(pf::Group& view) {
+  const auto& frame = frameGui();
   clearControls();
   tiles = {};
   operand1_ = operand2_ = nullptr;
@@ -17,32 +18,26 @@ void Stage7Home::buildView(pf::Group& view) {
   themeMusic = sfx::table().themeMusic;
   actionSound = sfx::table().actionSound;
 
-  layout::image(view, gui_.bg, "bg");
-  clock = {};
-  clock.box = layout::image(view, gui_.bgroundTime, "bgroundTime");
-  clock.box->isVisible = false;
+  layout::image(view, FrameGui::bg(7), "bg");
+  clock = makeClock(view, frame.timer, {});
   for (int s = 0; s < 3; ++s)
     slots[s] = layout::image(view, {gui_.btnButton.fn, 90, 90, gui_.slotX[s], gui_.btnButton.y},
                              "slot" + std::to_string(s + 1));
-  goImage = layout::image(view, gui_.go, "go");
+  auto go = frame.go;
+  go.x = gui_.go.x;
+  go.y = gui_.go.y;
+  goImage = layout::image(view, go, "go");
   goImage->isVisible = false;
-  clock.text = layout::text(view, gui_.txtTimePlay, "txtTimePlay");
-  clock.normal = gui_.txtTimePlay.color;
-  clock.text->isVisible = false;
-  ratings.perfect = layout::image(view, gui_.iconPerfect, "iconPerfect");
-  ratings.good = layout::image(view, gui_.iconGood, "iconGood");
-  ratings.ok = layout::image(view, gui_.iconOk, "iconOk");
-  ratings.hideAll();
+  clock.text->toFront();
+  ratings = makeRatings(view, gui_.rating, gui_.rating, gui_.rating);
   sum_ = layout::image(view, gui_.sum, "sum");
   sub_ = layout::image(view, gui_.sub, "sub");
   equal_ = layout::image(view, gui_.equal, "equal");
   sum_->isVisible = sub_->isVisible = equal_->isVisible = false;
   pieceLayer_ = pf::display::newGroup(&view);
-  makePauseButton(view, {gui_.btnPause.fn, 50, 50, 50, 50, gui_.btnPause.overAlpha, gui_.btnPause.overScale,
-                         gui_.btnPause.x, gui_.btnPause.y});
-  makeReplayButton(view, {gui_.btnReplay.fn, 50, 50, 50, 50, gui_.btnReplay.overAlpha, gui_.btnReplay.overScale,
-                          gui_.btnReplay.x, gui_.btnReplay.y});
-  board = layout::image(view, gui_.cutBoard, "cutBoard");
+  makePauseButton(view, frame.btnPause);
+  makeReplayButton(view, frame.btnReplay);
+  board = layout::image(view, frame.cutBoard, "cutBoard");
   board->isVisible = false;
 }
 
@@ -60,7 +55,7 @@ void Stage7Home::removePieces() {
 void Stage7Home::ViewBoard() {
   removePieces();
   sum_->isVisible = sub_->isVisible = equal_->isVisible = false;
-  state = "play";
+  state = ReadyState::Play;
   question = dealQuestion();
   (question.operation == 1 ? sum_ : sub_)->isVisible = true;
   const auto& da = gui_.digit[question.a];
@@ -74,7 +69,7 @@ void Stage7Home::ViewBoard() {
     auto img = layout::image(*pieceLayer_, {t.fn, t.w, t.h, gui_.slotX[s], gui_.btnButton.y},
                              "tile" + std::to_string(s + 1));
     tiles[s] = img;
-    addControl(img, t.w, t.h, [this, s](const pf::TouchEvent& e) { onTouchButton(s + 1, e); }, Vibrate::OnEveryEvent);
+    addControl(img, t.w, t.h, [this](const pf::TouchEvent& e) { onTouchButton(0, e); }, Vibrate::OnEveryEvent);
   }
   for (auto& s : slots) s->isVisible = false;
 }
@@ -85,17 +80,16 @@ int Stage7Home::slotAt(float x, float y) const {
   return 0;
 }
 
-void Stage7Home::onTouchButton(int slot, const pf::TouchEvent& e) {
-  if (e.phase == "began") {
+// A touch is held by the tile it began on; its end counts for the tile under the finger, and only when
+// it began on a tile of this deal while the tiles answered.
+void Stage7Home::onTouchButton(int, const pf::TouchEvent& e) {
+  if (e.phase == pf::TouchPhase::Began) {
     touchesOnDeal_.insert(e.id);
     return;
   }
-  if (e.phase != "ended") {
-    if (e.phase == "cancelled") touchesOnDeal_.erase(e.id);
-    return;
-  }
-  // The end counts for the tile it ends on, and only for a touch begun on this deal's tiles.
-  if (!touchesOnDeal_.erase(e.id)) return;
+  if (!pf::endsTouch(e.phase)) return;
+  bool begunHere = touchesOnDeal_.erase(e.id) > 0;
+  if (e.phase != pf::TouchPhase::Ended || !begunHere) return;
   int on = slotAt(e.x, e.y);
   if (on == 0) return;
   int& c = counts[on - 1];
@@ -113,8 +107,7 @@ void Stage7Home::checkWin() {
   total += time;
   mean = playScene::roundHalfUp(static_cast<double>(total) / roundsDone);
   if (roundsDone < kRounds) {
-    const auto& r = gui_.round[roundsDone];
-    nextRound(r.fn, gui_.round[0].x, gui_.round[0].y, r.w, r.h);
+    nextRound(roundsDone + 1);
     ratings.show(Ratings::rate(time, 600, 900, 1200));
   } else {
     timefinish = after(300, [this] { finishedGame(); });
@@ -124,14 +117,13 @@ void Stage7Home::checkWin() {
 void Stage7Home::resetGame() {
   for (auto& s : slots)
     if (s) s->isVisible = true;
-  counts = {};
-  roundsDone = total = mean = 0;
+  playScene::resetState<Stage7State>(*this);
   if (sum_) sum_->isVisible = sub_->isVisible = equal_->isVisible = false;
   removePieces();
 }
 
 void Stage7Home::gameOver() { finishFail(mean); }
 
-void Stage7Home::finishedGame() { finishWin(mean, playScene::starsForTime(mean, kBounds), kBounds); }
+void Stage7Home::finishedGame() { finishWin(mean); }
 
 }  // namespace game::Stage7

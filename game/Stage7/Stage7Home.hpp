@@ -11,7 +11,16 @@
 
 namespace game::Stage7 {
 
-class Stage7Home : public ReadyTickScene {
+// What Init resets, readable by tests and bots.
+struct Stage7State {
+  Question question;
+  std::array<int, 3> counts{};  // taps the tile in slot 1 to 3 still owes
+  int roundsDone = 0;
+  int total = 0;
+  int mean = 0;
+};
+
+class Stage7Home : public ReadyTickScene, public Stage7State {
  public:
   static constexpr int kRounds = 10;
 
@@ -21,12 +30,6 @@ class Stage7Home : public ReadyTickScene {
   void onTouchButton(int slot, const pf::TouchEvent& e);
   void checkWin();
 
-  // State, readable by tests and bots.
-  Question question;
-  std::array<int, 3> counts{};  // taps the tile in slot 1 to 3 still owes
-  int roundsDone = 0;
-  int total = 0;
-  int mean = 0;
   std::array<std::shared_ptr<pf::Image>, 3> tiles;
   std::array<std::shared_ptr<pf::Image>, 3> slots;
 
@@ -45,7 +48,7 @@ class Stage7Home : public ReadyTickScene {
   Stage7HomeGui gui_;
   std::shared_ptr<pf::Image> sum_, sub_, equal_, operand1_, operand2_;
   std::shared_ptr<pf::Group> pieceLayer_;
-  std::set<int> touchesOnDeal_;  // touches that began on a tile of this deal while it answered
+  std::set<int> touchesOnDeal_;  // touches begun on a tile of this deal while it answered
 };
 
 }  // namespace game::Stage7

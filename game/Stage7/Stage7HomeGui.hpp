@@ -1,5 +1,5 @@
 #pragma once
-// Layout of stage 7's play scene, from the content metrics of G.
+// Layout of stage 7's play scene: its own pieces (the shared ones are the frame's, frameGui()).
 #include <array>
 
 #include "game/layout.hpp"
@@ -7,17 +7,13 @@
 namespace game::Stage7 {
 
 struct Stage7HomeGui {
-  layout::Image bg, bgroundTime, go, cutBoard;
-  layout::Text txtTimePlay;
-  std::array<layout::Image, 10> round;  // only the first carries the place
-  layout::Image iconPerfect, iconGood, iconOk;
-  std::array<layout::Image, 10> digit;  // operand digits 0 to 9 (`zero` to `nine`)
-  layout::Image argument1, argument2;   // places of the operands
+  std::array<layout::Image, 10> digit;  // operand digits 0 to 9 (`zero` ... `nine`)
+  layout::Image argument1, argument2;   // places of the first and second operand
   layout::Image sum, sub, equal;
-  std::array<layout::Image, 20> tile;   // answer tiles 0 to 19 (`bzero` to `bnineteen`)
-  layout::Image btnButton;              // the empty slot; the first of three
+  std::array<layout::Image, 20> tile;   // answer tiles 0 to 19 (`bzero` ... `bnineteen`)
+  layout::Image btnButton;              // the empty slot, at the first of the three
   std::array<float, 3> slotX{};
-  layout::Button btnPause, btnReplay;
+  pf::Point go, rating;                 // places of Go and of the three ratings
 
   static Stage7HomeGui make();
 };

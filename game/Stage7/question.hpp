@@ -5,7 +5,6 @@
 namespace game::Stage7 {
 
 inline constexpr int kLimit = 1900;
-inline constexpr std::array<int, 5> kBounds{1250, 1200, 1150, 1100, 1050};
 
 struct Question {
   int a = 1, b = 1;
