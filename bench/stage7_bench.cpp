@@ -1,5 +1,5 @@
 // A whole game of stage 7 simulated headless, from the scene's creation to its win popup, with a player
-// that gives each round's taps on the wrong answers on the frames after the deal. Reported as simulated seconds per second.
+// that taps the wrong answers on the frames after each deal. Reported as simulated seconds per second.
 // The win popup is an empty group here: the real one records and uploads, which is not the stage's cost.
 #include <benchmark/benchmark.h>
 
