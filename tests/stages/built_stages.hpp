@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "stages/stage1_bot.hpp"
+#include "stages/stage5_bot.hpp"
+#include "stages/stage6_bot.hpp"
+#include "stages/stage7_bot.hpp"
 
 namespace playtest {
 
@@ -24,6 +27,9 @@ inline void PrintTo(const BuiltStage& s, std::ostream* os) { *os << "stage " << 
 inline const std::vector<BuiltStage>& builtStages() {
   static const std::vector<BuiltStage> stages = {
       {1, 16, 120, [](int64_t f0, const std::function<bool()>& ended) { stage1bot::Bot{f0, 99}.play(ended); }},
+      {5, 16, 45, [](int64_t, const std::function<bool()>& ended) { stage5bot::Bot{}.play(ended); }},
+      {6, 16, 60, [](int64_t, const std::function<bool()>& ended) { stage6bot::Bot{}.play(ended); }},
+      {7, 16, 45, [](int64_t, const std::function<bool()>& ended) { stage7bot::Bot{}.play(ended); }},
   };
   return stages;
 }

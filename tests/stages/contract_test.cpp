@@ -28,6 +28,9 @@ struct Pin {
 };
 constexpr Pin kPins[] = {
     {1, 7, 93, 5, 681, true},
+    {5, 5, 93, 5, 325, true},
+    {6, 6, 10, 5, 2796, true},
+    {7, 7, 81, 5, 375, true},
 };
 
 const Pin* pinFor(int stage) {
