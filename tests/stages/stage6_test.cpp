@@ -191,7 +191,9 @@ TEST_F(Stage6Scene, RoundTimelineForThreeFoods) {
     EXPECT_EQ(hl::findByName("action")->isVisible, first7) << k;
     EXPECT_EQ(hl::findByName("actionImage")->isVisible, first7) << k;
     EXPECT_EQ(hl::findByFile("Images/gui/txtRound/1.png") != nullptr, first7) << k;
-    if (first7) EXPECT_TRUE(hl::findByFile("Images/gui/txtRound/1.png")->visibleInEffect()) << k;
+    if (first7) {
+      EXPECT_TRUE(hl::findByFile("Images/gui/txtRound/1.png")->visibleInEffect()) << k;
+    }
   }
   EXPECT_EQ(shown.front(), "03:0");
   EXPECT_EQ(shown[1], "02:90");
