@@ -238,6 +238,7 @@ void BM_DisplayListRenderer(benchmark::State& state) {
       rt->runFrame();
     }
   }
+  unsetenv("MIRALUNE_ASSETS");  // the benchmarks after this one read the build's own assets
 }
 BENCHMARK(BM_DisplayListRenderer)->Arg(0)->Arg(1)->ArgName("accelerated")->Unit(benchmark::kMicrosecond);
 

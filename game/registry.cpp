@@ -24,6 +24,9 @@
 #include "game/global.hpp"
 #include "game/global1.hpp"
 #include "game/Stage1/Stage1Home.hpp"
+#include "game/Stage5/Stage5Home.hpp"
+#include "game/Stage6/Stage6Home.hpp"
+#include "game/Stage7/Stage7Home.hpp"
 #include "game/loading.hpp"
 #include "game/sceneNames.hpp"
 #include "game/stagePlaceholder.hpp"
@@ -53,6 +56,9 @@ void registerScenes() {
   pf::scene::registerScene(scenes::stageIntro(17), [] { return std::make_shared<Stage17::Stage17Intro>(); });
   pf::scene::registerScene(scenes::stageIntro(18), [] { return std::make_shared<Stage18::Stage18Intro>(); });
   pf::scene::registerScene(scenes::stageHome(1), [] { return std::make_shared<Stage1::Stage1Home>(); });
+  pf::scene::registerScene(scenes::stageHome(5), [] { return std::make_shared<Stage5::Stage5Home>(); });
+  pf::scene::registerScene(scenes::stageHome(6), [] { return std::make_shared<Stage6::Stage6Home>(); });
+  pf::scene::registerScene(scenes::stageHome(7), [] { return std::make_shared<Stage7::Stage7Home>(); });
   // A built stage's play scene: one line each, in stage order, above this one; every stage without a
   // line gets the stand-in.
   stagePlaceholder::registerPlaceholders();

@@ -1,0 +1,72 @@
+#pragma once
+// Stage 6, count the passing food: a game-tick scene of up to ten rounds. Three answer buttons are
+// dealt, a row of foods slides once across the screen, and the player presses each button as often as
+// its food passed, within a three-second answer window.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "game/Stage6/Stage6HomeGui.hpp"
+#include "game/Stage6/foodRound.hpp"
+#include "game/playScene.hpp"
+
+namespace game::Stage6 {
+
+// What a replay resets, readable by tests and bots (init resets only the round's part).
+struct Stage6State {
+  int rowLength = kFirstRow;
+  int roundsWon = 0;
+  bool leadIn = false;  // the first round's lead-in has run in this game
+};
+
+class Stage6Home : public GameTickScene, public Stage6State {
+ public:
+  Stage6Home();
+
+  void init() override;
+  void roundTick();
+  void generateButton();
+  void generateImage(int n);
+  void onStartGenerateItems();
+  void onFinishGenerateItems();
+  void onTouchButton(int index, const pf::TouchEvent& e);
+  bool checkWinTurn() const;
+  void showImageResult(double reaction);
+  void finishedGame();
+  void gameOver();
+
+  // The round's state.
+  std::array<int, kKinds + 1> counts{};  // presses still owed per kind (1 to 6)
+  bool tapsBlocked = false;
+  int t = 0;            // 100 lower every round tick
+  int count = 0;        // 100 higher every tick of the answer window
+  std::array<int, 3> kinds{};
+  std::vector<int> row;
+  double tFormer = 0;
+  double lastReaction = 0;
+  std::array<std::shared_ptr<pf::Image>, 3> buttons;
+  std::shared_ptr<pf::Group> foodRow;
+  pf::TimerHandle roundTimer, waitTimer;
+  pf::TransitionHandle slide;
+
+ protected:
+  void buildView(pf::Group& view) override;
+  void clearGame() override;
+
+ private:
+  void winRound();
+  void removeFoods();
+  void removeButtons();
+  void removeRoundNumber();
+  void hideWindowPieces();
+
+  Stage6HomeGui gui_;
+  std::shared_ptr<pf::Group> backLayer_, buttonLayer_, overlayLayer_;
+  std::shared_ptr<pf::Image> goImage_, actionImage_, board_, roundNumber_;
+  std::shared_ptr<ui::Button> pauseButton_, replayButton_;
+  ClockDisplay clock_;
+  PointsDisplay points_;
+  Ratings ratings_;
+};
+
+}  // namespace game::Stage6
