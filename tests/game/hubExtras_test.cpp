@@ -56,10 +56,13 @@ class HubExtras : public homeTest::HubTest {
     b.page = p;
     b.scroll->scrollToPosition(-320.f * p, 0.f, 0);
     hl::step();
-    b.scrollListener({"began"});
+    pf::ScrollEvent began, ended;
+    began.phase = "began";
+    ended.phase = "ended";
+    b.scrollListener(began);
     b.scroll->scrollToPosition(-320.f * p + d, 0.f, 0);
     hl::step();
-    b.scrollListener({"ended"});
+    b.scrollListener(ended);
     hl::step(10);
   }
   void shoot(const std::string& name) {
@@ -87,7 +90,9 @@ TEST_F(HubExtras, BrowserPagesByDragsOfMoreThanFiftyUnits) {
     drag(*b, c.from, c.d);
     EXPECT_EQ(b->page, c.to) << c.from << " by " << c.d;
     const float target = c.to == 18 ? b->scroll->withinLimits({-320.f * 18, 0}).x : -320.f * c.to;
-    if (c.d != 0) EXPECT_FLOAT_EQ(b->scroll->getContentPosition().x, target) << c.from << " by " << c.d;
+    if (c.d != 0) {
+      EXPECT_FLOAT_EQ(b->scroll->getContentPosition().x, target) << c.from << " by " << c.d;
+    }
     EXPECT_EQ(b->previousArrow->isVisible, c.to > 0) << c.to;
     EXPECT_EQ(b->nextArrow->isVisible, c.to < 18) << c.to;
   }
@@ -404,9 +409,10 @@ TEST_F(SocialPosts, EachStagePostsItsAchievementAndItsStoryOrDialog) {
       const auto& c = pf::social::calls()[i];
       if (c.kind == "login") continue;
       what.push_back(c.kind + " " + c.path);
-      if (c.path == "me/achievements")
+      if (c.path == "me/achievements") {
         EXPECT_EQ(c.params.at("achievement"), "http://" + pf::settings::get("achievementHost") + ":2400/acm/acm" +
                                                    std::to_string(stage) + ".html");
+      }
       if (c.path == "me/feed") {
         const char* const keys[] = {"fbPictureStages1To6", "fbPictureStages7To12", "fbPictureStages13To18"};
         EXPECT_EQ(c.params.at("picture"), pf::settings::get(keys[(stage - 1) / 6])) << stage;
@@ -444,8 +450,13 @@ TEST_F(SocialPosts, TheFeedStoryAndTheDialogFieldByField) {
 TEST_F(SocialPosts, OnlyAReportedLoginPostsAndLateEventsStillPostForTheirStage) {
   G.configs.isLogIn = false;
   for (const char* phase : {"loginFailed", "loginCancelled", "logout"}) {
-    popupWin::listener(6, {"session", phase});
-    popupWin::listener(6, {"request", "login"});
+    pf::social::SocialEvent session, request;
+    session.type = "session";
+    session.phase = phase;
+    request.type = "request";
+    request.phase = "login";
+    popupWin::listener(6, session);
+    popupWin::listener(6, request);
   }
   EXPECT_TRUE(pf::social::calls().empty());
   EXPECT_FALSE(G.configs.isLogIn);
