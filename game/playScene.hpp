@@ -7,11 +7,11 @@
 // A stage derives from GameTickScene or ReadyTickScene and keeps only what is its own; Stage1/ is the
 // worked example of a game-tick scene.
 //
-// Owners. The scene's owner() is the game's owner: everything a stage starts under it (timers,
-// transitions, per-frame listeners, touch listeners through pf::display::listen -- a listener set on
-// onTouch by hand has no owner and is not held --, requests), through
-// the frame's wrappers or on the platform directly, is held by the pause (pf::owner::pause), cancelled
-// by replay and exit (pf::owner::cancel) and by the purge. Other owners, all cancelled at exit:
+// Owners. The scene's owner() is the game's owner: everything a stage starts under it, through the
+// frame's wrappers or on the platform directly (timers, transitions, per-frame listeners, touch
+// listeners set with pf::display::listen, requests), is held by the pause (pf::owner::pause) and
+// cancelled by replay, exit and purge (pf::owner::cancel). A listener assigned to onTouch by hand has
+// no owner and is not held. Other owners, all cancelled at exit:
 //   - makeOwner(label, Hold::ByPause): a child of owner(), for a part the stage pauses or cancels alone;
 //   - makeOwner(label, Hold::RunsThroughPause) / runsOnOwner(): not held by the pause, cancelled by
 //     replay (a move that must finish, ratings that run on under the pause popup);
@@ -43,6 +43,8 @@
 // going to the control under the finger, vibration, press scale); replayClicks() / clickAfterClear;
 // pausePopupLayer() / resultPopupLayer(); ReadyTickScene::roundReadyStart and dealClockText;
 // nextRound's layer; playEffect's loops and volume; PointsDisplay::rowAt; move(..., MoveStart::Again).
+//
+// Types at module borders: pf::TouchPhase, ReadyState, game::scenes names, pf::scene::Change.
 //
 // A new stage joins:
 //   (a) the contract suite: a row in builtStages() of tests/stages/built_stages.hpp (stage number, a
