@@ -326,7 +326,9 @@ class PlayScene : public pf::Scene {
 
   // --- the end of a game, once per game: stop all sound, open the popup, bring it into place ---
   void finishWin(int value, int stars, const playScene::StarBounds& labels);
-  void finishWin(int value);  // stars by the facts' bounds and the stage's star rule
+  // Stars by the facts' bounds and the point or time rule; stages 6 and 17, whose stars follow the
+  // rounds won, give theirs with the overload above.
+  void finishWin(int value);
   // The fail popup moves to (0, 0) over 200 ms; with fromY it starts there (set as the move starts).
   void finishFail(int value, std::optional<float> fromY = std::nullopt);
   // Cancels owner()'s tree and the runs-on owner's, forgets moves, controls' handlers (replay, exit).
