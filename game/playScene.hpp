@@ -288,7 +288,7 @@ class PlayScene : public pf::Scene {
     std::function<bool(const pf::TouchEvent&)> refuses;
     // True: no touch focus, each phase goes to the control under the finger (an end on another
     // control is that control's); the control a touch began on takes its size back when the touch
-    // ends on any control, or when the controls come off.
+    // ends, wherever it ends.
     bool followFinger = false;
     float pressScale = 0.86f;  // 1: no shrink
   };

@@ -95,6 +95,7 @@ struct TouchTrack {
   float xStart = 0, yStart = 0;
   std::weak_ptr<DisplayObject> focus;
   bool moved = false;  // left the tap radius
+  std::vector<std::function<void(const TouchEvent&)>> onEnd;  // display::whenTouchEnds
 };
 
 struct OwnerNode {
