@@ -28,6 +28,7 @@ struct Pin {
 };
 constexpr Pin kPins[] = {
     {1, 7, 93, 5, 681, true},
+    {2, 2, 40, 5, 682, true},
 };
 
 const Pin* pinFor(int stage) {
