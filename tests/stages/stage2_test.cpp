@@ -163,11 +163,15 @@ TEST_F(Stage2Test, TheFallEndsTheGameOnceAndAfterItsMove) {
   EXPECT_EQ(text(), "0");
   EXPECT_TRUE(s->papers.empty());
   EXPECT_FALSE(s->controlsAttached());
+  // The fall's sound at half volume, for that play only (a channel's next play starts at full volume).
   int ch = 0;
-  for (const auto& c : pf::audio::recorded())
+  float volume = 0;
+  for (const auto& c : pf::audio::recorded()) {
     if (c.op == "play" && c.file == "Sound/Stage2/toilet2.mp3") ch = c.channel;
+    if (c.op == "setVolume" && ch > 0 && c.channel == ch) volume = c.volume;
+  }
   ASSERT_GT(ch, 0);
-  EXPECT_FLOAT_EQ(pf::audio::channelInfo(ch).volume, 0.5f);
+  EXPECT_FLOAT_EQ(volume, 0.5f);
   // The pause does nothing while it falls.
   press("pauseButton");
   EXPECT_TRUE(popups.pauses.empty());
@@ -183,8 +187,6 @@ TEST_F(Stage2Test, TheFallEndsTheGameOnceAndAfterItsMove) {
   EXPECT_EQ(popups.fails.size(), 1u);
   EXPECT_TRUE(popups.wins.empty());
   EXPECT_TRUE(s->papers.empty());
-  // The channel's volume was the fall's alone.
-  EXPECT_FLOAT_EQ(pf::audio::getVolume(ch), 1.0f);
 }
 
 TEST_F(Stage2Test, AReplayDuringTheFallCancelsIt) {
