@@ -9,6 +9,7 @@
 
 #include "stages/stage1_bot.hpp"
 #include "stages/stage2_bot.hpp"
+#include "stages/stage3_bot.hpp"
 
 namespace playtest {
 
@@ -26,6 +27,7 @@ inline const std::vector<BuiltStage>& builtStages() {
   static const std::vector<BuiltStage> stages = {
       {1, 16, 120, [](int64_t f0, const std::function<bool()>& ended) { stage1bot::Bot{f0, 99}.play(ended); }},
       {2, 16, 120, [](int64_t, const std::function<bool()>& ended) { stage2bot::Bot{99}.play(ended); }},
+      {3, 16, 120, [](int64_t, const std::function<bool()>& ended) { stage3bot::Bot{999}.play(ended); }},
   };
   return stages;
 }

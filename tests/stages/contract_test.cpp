@@ -29,6 +29,7 @@ struct Pin {
 constexpr Pin kPins[] = {
     {1, 7, 93, 5, 681, true},
     {2, 2, 40, 5, 682, true},
+    {3, 3, 193, 5, 688, true},
 };
 
 const Pin* pinFor(int stage) {

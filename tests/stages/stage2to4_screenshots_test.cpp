@@ -1,5 +1,6 @@
 // Stages 2, 3 and 4 with the real popups: a screenshot of each mid-game and of its result popup.
 #include "game/Stage2/Stage2Home.hpp"
+#include "game/Stage3/Stage3Home.hpp"
 #include "game/common.hpp"
 #include "game/global1.hpp"
 #include "game/registry.hpp"
@@ -8,6 +9,7 @@
 #include "platform/network.hpp"
 #include "stages/play_support.hpp"
 #include "stages/stage2_bot.hpp"
+#include "stages/stage3_bot.hpp"
 #include "support/scoped_env.hpp"
 #include "support/screenshots.hpp"
 
@@ -79,4 +81,22 @@ TEST_F(StageScreens, Stage2MidGameWinAndFail) {
   ASSERT_TRUE(hl::findByName("popupFail"));
   hl::step(30);
   ASSERT_TRUE(testsupport::shootPicture(shots, "stage2_fail_popup"));
+}
+
+TEST_F(StageScreens, Stage3MidGameAndWin) {
+  pf::scene::gotoScene(game::scenes::stageHome(3));
+  auto s = std::dynamic_pointer_cast<game::Stage3::Stage3Home>(pf::scene::get(game::scenes::stageHome(3)));
+  ASSERT_TRUE(s);
+  stage3bot::Bot bot{30};
+  bot.play([&] { return s->points >= 8; });
+  hl::step(2);
+  auto mid = testsupport::shootPicture(shots, "stage3_midgame");
+  ASSERT_TRUE(mid);
+  bot.play([&] { return hl::findByName("popupWin") != nullptr; });
+  ASSERT_TRUE(hl::findByName("popupWin"));
+  hl::step(6 * 21 + 10);
+  auto win = testsupport::shootPicture(shots, "stage3_win_popup");
+  ASSERT_TRUE(win);
+  EXPECT_GT(differing(mid, win, 200, 440), 360 * 240 / 4);
+  EXPECT_EQ(game::G.results.LstState[2].Point, 30);
 }
