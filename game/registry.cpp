@@ -26,6 +26,7 @@
 #include "game/Stage1/Stage1Home.hpp"
 #include "game/Stage2/Stage2Home.hpp"
 #include "game/Stage3/Stage3Home.hpp"
+#include "game/Stage4/Stage4Home.hpp"
 #include "game/loading.hpp"
 #include "game/sceneNames.hpp"
 #include "game/stagePlaceholder.hpp"
@@ -57,6 +58,7 @@ void registerScenes() {
   pf::scene::registerScene(scenes::stageHome(1), [] { return std::make_shared<Stage1::Stage1Home>(); });
   pf::scene::registerScene(scenes::stageHome(2), [] { return std::make_shared<Stage2::Stage2Home>(); });
   pf::scene::registerScene(scenes::stageHome(3), [] { return std::make_shared<Stage3::Stage3Home>(); });
+  pf::scene::registerScene(scenes::stageHome(4), [] { return std::make_shared<Stage4::Stage4Home>(); });
   // A built stage's play scene: one line each, in stage order, above this one; every stage without a
   // line gets the stand-in.
   stagePlaceholder::registerPlaceholders();

@@ -10,6 +10,7 @@
 #include "stages/stage1_bot.hpp"
 #include "stages/stage2_bot.hpp"
 #include "stages/stage3_bot.hpp"
+#include "stages/stage4_bot.hpp"
 
 namespace playtest {
 
@@ -28,6 +29,7 @@ inline const std::vector<BuiltStage>& builtStages() {
       {1, 16, 120, [](int64_t f0, const std::function<bool()>& ended) { stage1bot::Bot{f0, 99}.play(ended); }},
       {2, 16, 120, [](int64_t, const std::function<bool()>& ended) { stage2bot::Bot{99}.play(ended); }},
       {3, 16, 120, [](int64_t, const std::function<bool()>& ended) { stage3bot::Bot{999}.play(ended); }},
+      {4, 16, 120, [](int64_t, const std::function<bool()>& ended) { stage4bot::Bot{{20}}.play(ended); }},
   };
   return stages;
 }

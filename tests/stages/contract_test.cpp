@@ -30,6 +30,7 @@ constexpr Pin kPins[] = {
     {1, 7, 93, 5, 681, true},
     {2, 2, 40, 5, 682, true},
     {3, 3, 193, 5, 688, true},
+    {4, 4, 620, 5, 549, true},
 };
 
 const Pin* pinFor(int stage) {

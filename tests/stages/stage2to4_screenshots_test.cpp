@@ -1,6 +1,7 @@
 // Stages 2, 3 and 4 with the real popups: a screenshot of each mid-game and of its result popup.
 #include "game/Stage2/Stage2Home.hpp"
 #include "game/Stage3/Stage3Home.hpp"
+#include "game/Stage4/Stage4Home.hpp"
 #include "game/common.hpp"
 #include "game/global1.hpp"
 #include "game/registry.hpp"
@@ -10,6 +11,7 @@
 #include "stages/play_support.hpp"
 #include "stages/stage2_bot.hpp"
 #include "stages/stage3_bot.hpp"
+#include "stages/stage4_bot.hpp"
 #include "support/scoped_env.hpp"
 #include "support/screenshots.hpp"
 
@@ -99,4 +101,26 @@ TEST_F(StageScreens, Stage3MidGameAndWin) {
   ASSERT_TRUE(win);
   EXPECT_GT(differing(mid, win, 200, 440), 360 * 240 / 4);
   EXPECT_EQ(game::G.results.LstState[2].Point, 30);
+}
+
+TEST_F(StageScreens, Stage4MidGameBoardAndWin) {
+  pf::scene::gotoScene(game::scenes::stageHome(4));
+  auto s = std::dynamic_pointer_cast<game::Stage4::Stage4Home>(pf::scene::get(game::scenes::stageHome(4)));
+  ASSERT_TRUE(s);
+  stage4bot::Bot bot{{40}};
+  // Round 6: ten garments in the closet, some taps already made.
+  bot.play([&] { return s->roundsDone == 5 && s->state == game::ReadyState::Play; });
+  hl::step(4);
+  auto mid = testsupport::shootPicture(shots, "stage4_midgame");
+  ASSERT_TRUE(mid);
+  bot.play([&] { return s->roundsDone == 6; });
+  hl::step(16);
+  ASSERT_TRUE(testsupport::shootPicture(shots, "stage4_between_rounds"));
+  bot.play([&] { return hl::findByName("popupWin") != nullptr; });
+  ASSERT_TRUE(hl::findByName("popupWin"));
+  hl::step(6 * 21 + 10);
+  auto win = testsupport::shootPicture(shots, "stage4_win_popup");
+  ASSERT_TRUE(win);
+  EXPECT_GT(differing(mid, win, 200, 440), 360 * 240 / 4);
+  EXPECT_EQ(game::G.results.LstState[3].Point, s->mean);
 }
