@@ -271,6 +271,8 @@ struct Stage2End {
   int stars;  // -1: the fail popup
 };
 
+inline void PrintTo(const Stage2End& e, std::ostream* os) { *os << e.name; }
+
 class Stage2Bot : public Stage2Test, public ::testing::WithParamInterface<Stage2End> {};
 
 TEST_P(Stage2Bot, PlaysToItsEnd) {

@@ -183,6 +183,33 @@ TEST_F(Stage3Test, TheStainJumpsEverySixtyFramesAndAfterAHit) {
   EXPECT_EQ(jumps[1] - (hit - 20), 60);
 }
 
+TEST_F(Stage3Test, AReplayKeepsTheFrameCountAndTheSplashes) {
+  pf::random::script({5, 16});
+  auto s = start();
+  toTick(0);
+  for (int i = 0; i < 3; ++i) step("btnRight");  // place 4 covers slot 5
+  ASSERT_EQ(s->points, 1);
+  pf::random::unscript();
+  hl::step(20);
+  const int kept = s->frameCount;
+  s->onReplayButtonTap();
+  pf::random::script({8, 16});
+  EXPECT_EQ(hl::findAllByName("splash").size(), 1u);  // splashes stay until the scene goes
+  ASSERT_TRUE(hl::runUntil([&] { return s->slot != 0; }, 40));
+  // The new game's first stain came on the count after the one kept; the periodic jump follows when it
+  // reaches 60, sooner than in a fresh scene.
+  EXPECT_EQ(s->frameCount, kept + 1);
+  const int first = s->slot;
+  int frames = 0;
+  while (s->slot == first && frames < 80) {
+    hl::step(1);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 60 - (kept + 1));
+  EXPECT_EQ(s->slot, 16);
+  EXPECT_EQ(hl::findAllByName("splash").size(), 1u);
+}
+
 TEST_F(Stage3Test, APauseInTheLeadInShowsTheClockAndHoldsInput) {
   auto s = start();
   hl::step(17);
@@ -251,6 +278,8 @@ struct Stage3End {
   bool fail;
   int stars;  // -1: the fail popup
 };
+
+inline void PrintTo(const Stage3End& e, std::ostream* os) { *os << e.name; }
 
 class Stage3Bot : public Stage3Test, public ::testing::WithParamInterface<Stage3End> {};
 

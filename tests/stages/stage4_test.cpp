@@ -249,6 +249,8 @@ struct Stage4End {
   int mean, stars;  // stars -1: the fail popup
 };
 
+inline void PrintTo(const Stage4End& e, std::ostream* os) { *os << e.name; }
+
 class Stage4Bot : public Stage4Test, public ::testing::WithParamInterface<Stage4End> {};
 
 TEST_P(Stage4Bot, PlaysToItsEnd) {
