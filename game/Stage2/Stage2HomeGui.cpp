@@ -19,7 +19,7 @@ Stage2HomeGui Stage2HomeGui::make() {
   g.displayHeight = H;
   g.timer = {"Forte", 20, white, 280, 25, "20"};
   g.score = {"Forte", 38, white, 0, 0, ""};
-  g.replayButton = {"Images/gui/replay.png", 50, 50, 25, 40, std::nullopt, std::nullopt, 60, 60};
+  g.replayButton = layout::Button("Images/gui/replay.png", 50, 50, 25, 40).pressedSize(60, 60);
   return g;
 }
 
