@@ -160,7 +160,7 @@ void PlayScene::create(pf::SceneEvent&) {
   }
   cancelEverything();
   clearControls();
-  paused_ = ended_ = false;
+  paused_ = ended_ = endBegun_ = false;
   heldEnd_ = nullptr;
   themeChannel_ = 0;
   buildView(*view);
@@ -347,7 +347,7 @@ void PlayScene::clearControls() {
 }
 
 void PlayScene::attachControls() {
-  if (controlsAttached_ || ended_) return;
+  if (controlsAttached_ || ended_ || endBegun_) return;
   controlsAttached_ = true;
   for (auto& c : controls_) listenControl(c);
 }
@@ -464,7 +464,7 @@ Ratings PlayScene::makeRatings(pf::Group& parent, pf::Point perfectAt, pf::Point
 // --- pause and resume -------------------------------------------------------------------------------
 
 void PlayScene::onPauseButtonPress() {
-  if (ended_ || !view) return;  // the result popup is coming or standing
+  if (ended_ || endBegun_ || !view) return;  // the result popup is coming or standing
   playScene::playEffect(sfx::table().click);
   if (paused_) return;
   paused_ = true;
@@ -542,7 +542,7 @@ void PlayScene::onReplayButtonTap() {
   const bool click = replayClicks();
   if (click && !clickAfterClear) playScene::playEffect(sfx::table().click);
   paused_ = false;
-  ended_ = false;
+  ended_ = endBegun_ = false;
   heldEnd_ = nullptr;
   ++pauseSerial_;
   cancelEverything();
@@ -553,6 +553,11 @@ void PlayScene::onReplayButtonTap() {
 }
 
 // --- the end ----------------------------------------------------------------------------------------
+
+void PlayScene::beginEnd() {
+  endBegun_ = true;
+  detachControls();
+}
 
 void PlayScene::endGame(std::function<void()> openPopup) {
   if (ended_) return;

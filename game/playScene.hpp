@@ -227,7 +227,7 @@ class PlayScene : public pf::Scene {
   int stageNumber() const { return stageNumber_; }
   const StageFacts& facts() const { return stageFacts(stageNumber_); }
   bool isPaused() const { return paused_; }
-  bool hasEnded() const { return ended_; }
+  bool hasEnded() const { return ended_ || endBegun_; }
   bool controlsAttached() const { return controlsAttached_; }
   // The game's timers that are live (running or paused), under owner() and its children.
   int liveTimers() const;
@@ -331,6 +331,9 @@ class PlayScene : public pf::Scene {
   void finishWin(int value);
   // The fail popup moves to (0, 0) over 200 ms; with fromY it starts there (set as the move starts).
   void finishFail(int value, std::optional<float> fromY = std::nullopt);
+  // The game counts as ended from now, before its popup: the pause button does nothing and the controls
+  // stay off until a replay; the popup follows with finishWin / finishFail (a fall that ends the game).
+  void beginEnd();
   // Cancels owner()'s tree and the runs-on owner's, forgets moves, controls' handlers (replay, exit).
   void cancelEverything();
 
@@ -365,6 +368,7 @@ class PlayScene : public pf::Scene {
   int stageNumber_;
   bool paused_ = false;
   bool ended_ = false;
+  bool endBegun_ = false;
   bool controlsAttached_ = false;
   bool controlsHeldByPause_ = false;
   bool stageHeld_ = false;  // the pause function has run and the resume function not yet

@@ -24,6 +24,9 @@
 #include "game/global.hpp"
 #include "game/global1.hpp"
 #include "game/Stage1/Stage1Home.hpp"
+#include "game/Stage2/Stage2Home.hpp"
+#include "game/Stage3/Stage3Home.hpp"
+#include "game/Stage4/Stage4Home.hpp"
 #include "game/Stage5/Stage5Home.hpp"
 #include "game/Stage6/Stage6Home.hpp"
 #include "game/Stage7/Stage7Home.hpp"
@@ -56,6 +59,9 @@ void registerScenes() {
   pf::scene::registerScene(scenes::stageIntro(17), [] { return std::make_shared<Stage17::Stage17Intro>(); });
   pf::scene::registerScene(scenes::stageIntro(18), [] { return std::make_shared<Stage18::Stage18Intro>(); });
   pf::scene::registerScene(scenes::stageHome(1), [] { return std::make_shared<Stage1::Stage1Home>(); });
+  pf::scene::registerScene(scenes::stageHome(2), [] { return std::make_shared<Stage2::Stage2Home>(); });
+  pf::scene::registerScene(scenes::stageHome(3), [] { return std::make_shared<Stage3::Stage3Home>(); });
+  pf::scene::registerScene(scenes::stageHome(4), [] { return std::make_shared<Stage4::Stage4Home>(); });
   pf::scene::registerScene(scenes::stageHome(5), [] { return std::make_shared<Stage5::Stage5Home>(); });
   pf::scene::registerScene(scenes::stageHome(6), [] { return std::make_shared<Stage6::Stage6Home>(); });
   pf::scene::registerScene(scenes::stageHome(7), [] { return std::make_shared<Stage7::Stage7Home>(); });

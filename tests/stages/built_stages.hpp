@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "stages/stage1_bot.hpp"
+#include "stages/stage2_bot.hpp"
+#include "stages/stage3_bot.hpp"
+#include "stages/stage4_bot.hpp"
 #include "stages/stage5_bot.hpp"
 #include "stages/stage6_bot.hpp"
 #include "stages/stage7_bot.hpp"
@@ -27,6 +30,9 @@ inline void PrintTo(const BuiltStage& s, std::ostream* os) { *os << "stage " << 
 inline const std::vector<BuiltStage>& builtStages() {
   static const std::vector<BuiltStage> stages = {
       {1, 16, 120, [](int64_t f0, const std::function<bool()>& ended) { stage1bot::Bot{f0, 99}.play(ended); }},
+      {2, 16, 120, [](int64_t, const std::function<bool()>& ended) { stage2bot::Bot{99}.play(ended); }},
+      {3, 16, 120, [](int64_t, const std::function<bool()>& ended) { stage3bot::Bot{999}.play(ended); }},
+      {4, 16, 120, [](int64_t, const std::function<bool()>& ended) { stage4bot::Bot{{20}}.play(ended); }},
       {5, 16, 45, [](int64_t, const std::function<bool()>& ended) { stage5bot::Bot{}.play(ended); }},
       {6, 16, 60, [](int64_t, const std::function<bool()>& ended) { stage6bot::Bot{}.play(ended); }},
       {7, 16, 45, [](int64_t, const std::function<bool()>& ended) { stage7bot::Bot{}.play(ended); }},

@@ -1,0 +1,16 @@
+#pragma once
+// Stage 2's sound table: the frame's shared sounds and its own.
+#include "game/playScene.hpp"
+
+namespace game::Stage2::sfx {
+
+struct Table : playScene::StageSounds {
+  pf::audio::Sound clickSound;  // every press on an arrow
+  pf::audio::Sound gameOverSound;  // the toilet's fall, at half volume
+  pf::audio::Sound collisionSound;  // not played by the scene
+};
+
+// Loaded whole the first time it is asked for in a run.
+const Table& table();
+
+}  // namespace game::Stage2::sfx

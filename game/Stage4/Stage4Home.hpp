@@ -1,0 +1,53 @@
+#pragma once
+// Stage 4, count the clothes: a ready-tick scene of ten rounds, timed on the round clock.
+#include <array>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "game/Stage4/Stage4HomeGui.hpp"
+#include "game/Stage4/Stage4Rules.hpp"
+#include "game/playScene.hpp"
+
+namespace game::Stage4 {
+
+class Stage4Home : public ReadyTickScene {
+ public:
+  Stage4Home();
+
+  void list();
+  void ViewCloset();
+  void randomClother();
+  void onTouchButton(int slot, const pf::TouchEvent& e);  // slot 0 to 2
+  void checkWin();
+
+  // State, readable by tests and bots.
+  int n = 3;  // garments in the closet this round
+  int roundsDone = 0;
+  int total = 0;
+  int mean = 0;
+  rules::Deal current;
+  std::array<int, 3> counts{};
+  std::vector<std::shared_ptr<pf::Image>> garmentPictures;
+  std::array<std::shared_ptr<pf::Image>, 3> answerButtons{};
+
+ protected:
+  void buildView(pf::Group& view) override;
+  void dealRound() override;
+  int roundLimit() const override { return rules::kRoundLimit; }
+  void resetGame() override;
+  void onClockOut() override;
+  void gameOver() override;
+  void finishedGame() override;
+  pf::Group& pausePopupLayer() override { return *top_; }
+
+ private:
+  void clearDeal();
+
+  Stage4HomeGui gui_;
+  std::shared_ptr<pf::Group> game_, top_;
+  std::array<std::shared_ptr<pf::Image>, 12> cells_{};
+  std::set<int> touches_;  // touches begun on a button of the current deal while it answered
+};
+
+}  // namespace game::Stage4
