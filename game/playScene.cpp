@@ -536,6 +536,7 @@ void PlayScene::cancelEverything() {
 void PlayScene::onReplayButtonTap() {
   const bool click = replayClicks();
   if (click && !clickAfterClear) playScene::playEffect(sfx::table().click);
+  if (!replayActs()) return;
   paused_ = false;
   ended_ = false;
   heldEnd_ = nullptr;
