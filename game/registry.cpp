@@ -26,6 +26,7 @@
 #include "game/Stage1/Stage1Home.hpp"
 #include "game/Stage11/Stage11Home.hpp"
 #include "game/Stage12/Stage12Home.hpp"
+#include "game/Stage13/Stage13Home.hpp"
 #include "game/loading.hpp"
 #include "game/sceneNames.hpp"
 #include "game/stagePlaceholder.hpp"
@@ -57,6 +58,7 @@ void registerScenes() {
   pf::scene::registerScene(scenes::stageHome(1), [] { return std::make_shared<Stage1::Stage1Home>(); });
   pf::scene::registerScene(scenes::stageHome(11), [] { return std::make_shared<Stage11::Stage11Home>(); });
   pf::scene::registerScene(scenes::stageHome(12), [] { return std::make_shared<Stage12::Stage12Home>(); });
+  pf::scene::registerScene(scenes::stageHome(13), [] { return std::make_shared<Stage13::Stage13Home>(); });
   // A built stage's play scene: one line each, in stage order, above this one; every stage without a
   // line gets the stand-in.
   stagePlaceholder::registerPlaceholders();
