@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "stages/stage11_bot.hpp"
+#include "stages/stage12_bot.hpp"
+#include "stages/stage13_bot.hpp"
 #include "stages/stage1_bot.hpp"
 
 namespace playtest {
@@ -24,6 +27,9 @@ inline void PrintTo(const BuiltStage& s, std::ostream* os) { *os << "stage " << 
 inline const std::vector<BuiltStage>& builtStages() {
   static const std::vector<BuiltStage> stages = {
       {1, 16, 120, [](int64_t f0, const std::function<bool()>& ended) { stage1bot::Bot{f0, 99}.play(ended); }},
+      {11, 16, 120, [](int64_t, const std::function<bool()>& ended) { stage11bot::Bot{150}.play(ended); }},
+      {12, 16, 40, [](int64_t, const std::function<bool()>& ended) { stage12bot::Bot{10}.play(ended); }},
+      {13, 16, 60, [](int64_t, const std::function<bool()>& ended) { stage13bot::Bot{}.play(ended); }},
   };
   return stages;
 }

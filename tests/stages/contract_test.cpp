@@ -28,6 +28,9 @@ struct Pin {
 };
 constexpr Pin kPins[] = {
     {1, 7, 93, 5, 681, true},
+    {11, 11, 249, 1, 1546, true},
+    {12, 12, 367, 4, 534, true},
+    {13, 13, 104, 5, 688, true},
 };
 
 const Pin* pinFor(int stage) {

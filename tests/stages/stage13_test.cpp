@@ -285,6 +285,19 @@ TEST_F(Stage13Test, TheLandingSoundsPlayAtHalfVolumeForThatPlayOnly) {
   EXPECT_FLOAT_EQ(pf::audio::getVolume(channel), 1.0f);
 }
 
+TEST_F(Stage13Test, ACellPastTheRowsEndLandsAsAFloat) {
+  auto s = start();
+  toFrame(34);
+  s->position = 99;  // standing on cell 101, past the 100 cells of this row
+  hop("btnRedFloat");
+  hl::step(12);
+  EXPECT_EQ(s->cellUnder(), 103);
+  EXPECT_EQ(s->points, 2);
+  EXPECT_FALSE(s->fell);
+  hl::step(3);
+  EXPECT_TRUE(s->controlsAttached());
+}
+
 TEST_F(Stage13Test, TwoReleasesInOneFrameStartOneHop) {
   pf::Runtime::current().setMultitouch(true);
   auto s = start();
