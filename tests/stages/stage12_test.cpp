@@ -233,6 +233,23 @@ TEST_F(Stage12Test, APressOnTheNotesLaneWhilePausedCatchesNothingAndNoGhostFligh
   EXPECT_TRUE(popups.fails.empty());
 }
 
+TEST_F(Stage12Test, AnEscapeInTheFrameOfThePausePressLosesAfterTheResumeOnce) {
+  auto s = start();
+  toFrame(56);
+  // The press lands in frame 57, the frame the note leaves the top: the result waits for the resume.
+  hl::tapObject(hl::findByName("pauseButton"));
+  EXPECT_TRUE(s->escaped);
+  hl::step(30);
+  EXPECT_TRUE(popups.fails.empty());
+  popups.resume();
+  hl::step(1);
+  ASSERT_EQ(popups.fails.size(), 1u);
+  hl::step(60);
+  EXPECT_EQ(popups.fails.size(), 1u);
+  EXPECT_FALSE(hl::findByName("money") && hl::findByName("money")->y > -150);  // no flight revived
+  EXPECT_EQ(s->notes, 1);
+}
+
 TEST_F(Stage12Test, APauseInThePostCatchDelayHoldsIt) {
   auto s = start();
   toFrame(34);
