@@ -541,6 +541,7 @@ void PlayScene::cancelEverything() {
 void PlayScene::onReplayButtonTap() {
   const bool click = replayClicks();
   if (click && !clickAfterClear) playScene::playEffect(sfx::table().click);
+  if (!replayActs()) return;
   paused_ = false;
   ended_ = endBegun_ = false;
   heldEnd_ = nullptr;

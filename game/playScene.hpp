@@ -245,6 +245,9 @@ class PlayScene : public pf::Scene {
   virtual bool mayReattachControls() const { return true; }
   // Whether a replay plays the shared click (stage 11: only during its lead-in).
   virtual bool replayClicks() const { return true; }
+  // Whether a replay, once it has clicked, restarts the game (stage 11: not during its lead-in outside a
+  // pause, where the button only clicks).
+  virtual bool replayActs() const { return true; }
   // Where the pause popup's drop group and the result popups go; by the facts' places: the view, or a
   // group of the frame's over the view. popupLayer() is both unless one is overridden.
   virtual pf::Group& popupLayer();

@@ -30,6 +30,9 @@
 #include "game/Stage5/Stage5Home.hpp"
 #include "game/Stage6/Stage6Home.hpp"
 #include "game/Stage7/Stage7Home.hpp"
+#include "game/Stage11/Stage11Home.hpp"
+#include "game/Stage12/Stage12Home.hpp"
+#include "game/Stage13/Stage13Home.hpp"
 #include "game/loading.hpp"
 #include "game/sceneNames.hpp"
 #include "game/stagePlaceholder.hpp"
@@ -65,6 +68,9 @@ void registerScenes() {
   pf::scene::registerScene(scenes::stageHome(5), [] { return std::make_shared<Stage5::Stage5Home>(); });
   pf::scene::registerScene(scenes::stageHome(6), [] { return std::make_shared<Stage6::Stage6Home>(); });
   pf::scene::registerScene(scenes::stageHome(7), [] { return std::make_shared<Stage7::Stage7Home>(); });
+  pf::scene::registerScene(scenes::stageHome(11), [] { return std::make_shared<Stage11::Stage11Home>(); });
+  pf::scene::registerScene(scenes::stageHome(12), [] { return std::make_shared<Stage12::Stage12Home>(); });
+  pf::scene::registerScene(scenes::stageHome(13), [] { return std::make_shared<Stage13::Stage13Home>(); });
   // A built stage's play scene: one line each, in stage order, above this one; every stage without a
   // line gets the stand-in.
   stagePlaceholder::registerPlaceholders();

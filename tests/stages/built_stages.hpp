@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "stages/stage11_bot.hpp"
+#include "stages/stage12_bot.hpp"
+#include "stages/stage13_bot.hpp"
 #include "stages/stage1_bot.hpp"
 #include "stages/stage2_bot.hpp"
 #include "stages/stage3_bot.hpp"
@@ -36,6 +39,9 @@ inline const std::vector<BuiltStage>& builtStages() {
       {5, 16, 45, [](int64_t, const std::function<bool()>& ended) { stage5bot::Bot{}.play(ended); }},
       {6, 16, 60, [](int64_t, const std::function<bool()>& ended) { stage6bot::Bot{}.play(ended); }},
       {7, 16, 45, [](int64_t, const std::function<bool()>& ended) { stage7bot::Bot{}.play(ended); }},
+      {11, 16, 120, [](int64_t, const std::function<bool()>& ended) { stage11bot::Bot{150}.play(ended); }},
+      {12, 16, 40, [](int64_t, const std::function<bool()>& ended) { stage12bot::Bot{10}.play(ended); }},
+      {13, 16, 60, [](int64_t, const std::function<bool()>& ended) { stage13bot::Bot{}.play(ended); }},
   };
   return stages;
 }

@@ -34,6 +34,9 @@ constexpr Pin kPins[] = {
     {5, 5, 93, 5, 325, true},
     {6, 6, 10, 5, 2796, true},
     {7, 7, 81, 5, 375, true},
+    {11, 11, 249, 1, 1546, true},
+    {12, 12, 367, 4, 534, true},
+    {13, 13, 104, 5, 688, true},
 };
 
 const Pin* pinFor(int stage) {

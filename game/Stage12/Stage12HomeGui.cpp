@@ -1,0 +1,22 @@
+#include "game/Stage12/Stage12HomeGui.hpp"
+
+#include "game/Stage12/catchRules.hpp"
+#include "game/global1.hpp"
+
+namespace game::Stage12 {
+
+Stage12HomeGui Stage12HomeGui::make() {
+  const float X = G.X, Y = G.Y, H = G.H;
+  Stage12HomeGui g;
+  const char* buttons[3] = {"Images/Stage12/red.png", "Images/Stage12/gre.png", "Images/Stage12/ye.png"};
+  for (int k = 1; k <= 3; ++k) {
+    const auto i = static_cast<size_t>(k - 1);
+    g.Button[i] = {buttons[i], g.buttonPosition.w, g.buttonPosition.h, laneX(k), H - 60};
+    g.wallet[i] = {"Images/Stage12/wallet.png", g.buttonPosition.w, g.buttonPosition.h, laneX(k), Y + 80};
+  }
+  g.money = {"Images/Stage12/money.png", 60, 100, 0, 0};
+  g.score = {"Forte", 38, {1, 0, 0, 1}, X, Y, "GAME OVER"};
+  return g;
+}
+
+}  // namespace game::Stage12
