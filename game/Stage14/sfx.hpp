@@ -1,13 +1,11 @@
 #pragma once
-// Stage 14's sound table.
-#include "platform/audio.hpp"
+// Stage 14's sound table: the frame's shared sounds and its own.
+#include "game/playScene.hpp"
 
 namespace game::Stage14::sfx {
 
-struct Table {
-  pf::audio::Sound clickSound;  // each touch that begins on either button
-  pf::audio::Sound themeMusic;  // looped, from the first game tick
-  pf::audio::Sound actionSound;  // once per game, when Go shows
+struct Table : playScene::StageSounds {
+  pf::audio::Sound clickSound;  // each touch that begins on either button (stage 1's file)
 };
 
 // Loaded whole the first time it is asked for in a run.
