@@ -26,6 +26,7 @@
 #include "game/Stage1/Stage1Home.hpp"
 #include "game/Stage14/Stage14Home.hpp"
 #include "game/Stage15/Stage15Home.hpp"
+#include "game/Stage16/Stage16Home.hpp"
 #include "game/loading.hpp"
 #include "game/sceneNames.hpp"
 #include "game/stagePlaceholder.hpp"
@@ -57,6 +58,7 @@ void registerScenes() {
   pf::scene::registerScene(scenes::stageHome(1), [] { return std::make_shared<Stage1::Stage1Home>(); });
   pf::scene::registerScene(scenes::stageHome(14), [] { return std::make_shared<Stage14::Stage14Home>(); });
   pf::scene::registerScene(scenes::stageHome(15), [] { return std::make_shared<Stage15::Stage15Home>(); });
+  pf::scene::registerScene(scenes::stageHome(16), [] { return std::make_shared<Stage16::Stage16Home>(); });
   // A built stage's play scene: one line each, in stage order, above this one; every stage without a
   // line gets the stand-in.
   stagePlaceholder::registerPlaceholders();
