@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "stages/stage1_bot.hpp"
+#include "stages/stage14_bot.hpp"
+#include "stages/stage15_bot.hpp"
+#include "stages/stage16_bot.hpp"
 
 namespace playtest {
 
@@ -24,6 +27,9 @@ inline void PrintTo(const BuiltStage& s, std::ostream* os) { *os << "stage " << 
 inline const std::vector<BuiltStage>& builtStages() {
   static const std::vector<BuiltStage> stages = {
       {1, 16, 120, [](int64_t f0, const std::function<bool()>& ended) { stage1bot::Bot{f0, 99}.play(ended); }},
+      {14, 16, 200, [](int64_t, const std::function<bool()>& ended) { stage14bot::Bot{468}.play(ended); }},
+      {15, 16, 120, [](int64_t, const std::function<bool()>& ended) { stage15bot::Bot{12}.play(ended); }},
+      {16, 16, 60, [](int64_t, const std::function<bool()>& ended) { stage16bot::Bot{12}.play(ended); }},
   };
   return stages;
 }

@@ -28,6 +28,9 @@ struct Pin {
 };
 constexpr Pin kPins[] = {
     {1, 7, 93, 5, 681, true},
+    {14, 14, 160, 1, 488, true},   // 468 frames of play after the 20-tick lead-in
+    {15, 15, 400, 5, 1753, true},  // every press 12 frames (400 ms) after the slide began
+    {16, 16, 58, 5, 1619, true},   // every press 12 frames after the door opened
 };
 
 const Pin* pinFor(int stage) {
