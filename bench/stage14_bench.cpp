@@ -7,6 +7,7 @@
 #include "game/global1.hpp"
 #include "game/playScene.hpp"
 #include "game/registry.hpp"
+#include "platform/files.hpp"
 #include "platform/headless.hpp"
 #include "platform/random.hpp"
 #include "platform/runtime.hpp"
@@ -15,6 +16,7 @@
 namespace {
 
 void BM_Stage14WholeGame(benchmark::State& state) {
+  pf::files::setResourceDir(MIRALUNE_DEFAULT_ASSETS);  // the build's assets: the sounds load and play
   int64_t frames = 0;
   int points = 0;
   for (auto _ : state) {
