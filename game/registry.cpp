@@ -33,6 +33,9 @@
 #include "game/Stage11/Stage11Home.hpp"
 #include "game/Stage12/Stage12Home.hpp"
 #include "game/Stage13/Stage13Home.hpp"
+#include "game/Stage14/Stage14Home.hpp"
+#include "game/Stage15/Stage15Home.hpp"
+#include "game/Stage16/Stage16Home.hpp"
 #include "game/loading.hpp"
 #include "game/sceneNames.hpp"
 #include "game/stagePlaceholder.hpp"
@@ -71,6 +74,9 @@ void registerScenes() {
   pf::scene::registerScene(scenes::stageHome(11), [] { return std::make_shared<Stage11::Stage11Home>(); });
   pf::scene::registerScene(scenes::stageHome(12), [] { return std::make_shared<Stage12::Stage12Home>(); });
   pf::scene::registerScene(scenes::stageHome(13), [] { return std::make_shared<Stage13::Stage13Home>(); });
+  pf::scene::registerScene(scenes::stageHome(14), [] { return std::make_shared<Stage14::Stage14Home>(); });
+  pf::scene::registerScene(scenes::stageHome(15), [] { return std::make_shared<Stage15::Stage15Home>(); });
+  pf::scene::registerScene(scenes::stageHome(16), [] { return std::make_shared<Stage16::Stage16Home>(); });
   // A built stage's play scene: one line each, in stage order, above this one; every stage without a
   // line gets the stand-in.
   stagePlaceholder::registerPlaceholders();

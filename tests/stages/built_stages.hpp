@@ -17,6 +17,9 @@
 #include "stages/stage5_bot.hpp"
 #include "stages/stage6_bot.hpp"
 #include "stages/stage7_bot.hpp"
+#include "stages/stage14_bot.hpp"
+#include "stages/stage15_bot.hpp"
+#include "stages/stage16_bot.hpp"
 
 namespace playtest {
 
@@ -42,6 +45,9 @@ inline const std::vector<BuiltStage>& builtStages() {
       {11, 16, 120, [](int64_t, const std::function<bool()>& ended) { stage11bot::Bot{150}.play(ended); }},
       {12, 16, 40, [](int64_t, const std::function<bool()>& ended) { stage12bot::Bot{10}.play(ended); }},
       {13, 16, 60, [](int64_t, const std::function<bool()>& ended) { stage13bot::Bot{}.play(ended); }},
+      {14, 16, 200, [](int64_t, const std::function<bool()>& ended) { stage14bot::Bot{468}.play(ended); }},
+      {15, 16, 120, [](int64_t, const std::function<bool()>& ended) { stage15bot::Bot{12}.play(ended); }},
+      {16, 16, 60, [](int64_t, const std::function<bool()>& ended) { stage16bot::Bot{12}.play(ended); }},
   };
   return stages;
 }

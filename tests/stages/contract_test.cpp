@@ -37,6 +37,9 @@ constexpr Pin kPins[] = {
     {11, 11, 249, 1, 1546, true},
     {12, 12, 367, 4, 534, true},
     {13, 13, 104, 5, 688, true},
+    {14, 14, 160, 1, 488, true},   // 468 frames of play after the 20-tick lead-in
+    {15, 15, 400, 5, 1753, true},  // every press 12 frames (400 ms) after the slide began
+    {16, 16, 58, 5, 1619, true},   // every press 12 frames after the door opened
 };
 
 const Pin* pinFor(int stage) {

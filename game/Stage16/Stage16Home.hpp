@@ -1,0 +1,56 @@
+#pragma once
+// Stage 16, who is at the door: a ready-tick scene without rounds. Each turn the door opens on a boy or a
+// girl; the player presses the side of the figure of the other kind. A 20-second game clock runs only
+// while the door is open, and a 2-second turn clock guards each turn.
+#include <array>
+#include <memory>
+
+#include "game/Stage16/Stage16HomeGui.hpp"
+#include "game/Stage16/door.hpp"
+#include "game/playScene.hpp"
+
+namespace game::Stage16 {
+
+class Stage16Home : public ReadyTickScene {
+ public:
+  Stage16Home();
+
+  void Init() override;
+  void InitList(pf::Group& view);
+  void View();
+  void onTouchButton(int side, const pf::TouchEvent& e);  // side 1 left, 2 right
+  void countdownTimeTurn();
+
+  // State, readable by tests and bots.
+  int points = 0;
+  int turnClock = door::kTurnClock;
+  bool turnOpen = false;
+  door::Kind visitorKind = door::Kind::Boy;
+  std::array<door::Kind, 2> buttonKind{door::Kind::Boy, door::Kind::Girl};  // left, right
+  int random1 = 0, random2 = 0;
+  pf::TimerHandle turnTimer, timeDelay;
+
+ protected:
+  void buildView(pf::Group& view) override;
+  void dealRound() override;
+  int roundLimit() const override { return gameClockStart_; }
+  void resetGame() override;
+  void onClockOut() override;
+  void gameOver() override;
+  void finishedGame() override;
+  bool mayReattachControls() const override { return turnOpen && !lost_; }
+
+ private:
+  void startTurnClock();
+  void closeDoor();
+  void loseTurn();
+
+  Stage16HomeGui gui_;
+  int gameClockStart_ = door::kFirstGameClock;
+  std::shared_ptr<pf::Image> doorClose_, doorOpen_, boyVisitor_, girlVisitor_;
+  std::array<std::shared_ptr<pf::Image>, 2> buttons_;  // left, right
+  std::shared_ptr<pf::Image> boyLeft_, boyRight_, girlLeft_, girlRight_;
+  PointsDisplay points_;
+};
+
+}  // namespace game::Stage16

@@ -1,0 +1,102 @@
+#pragma once
+// A player of stage 14 that reads only the display tree: the heights of the two sides and the points
+// row. It keeps the scale level, then lets one side sink so that the game ends on a chosen frame of play.
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/Stage14/balance.hpp"
+#include "platform/headless.hpp"
+
+namespace stage14bot {
+
+namespace hl = pf::headless;
+
+struct Bot {
+  int target;  // frames of play the game is to last: the points are 0.34 of it, plus 1
+  std::function<void(int playFrame)> onFrame = nullptr;  // before each frame of play the bot runs
+
+  static int readPoints() {
+    std::vector<std::pair<float, int>> digits;
+    for (int d = 0; d <= 9; ++d)
+      for (auto& o : hl::visibleByFile("Images/gui/" + std::to_string(d) + ".png"))
+        digits.push_back({hl::info(*o).position.x, d});
+    std::sort(digits.begin(), digits.end());
+    int v = 0;
+    for (auto& [x, d] : digits) v = v * 10 + d;
+    return v;
+  }
+  static bool pointsShown() {
+    for (int d = 0; d <= 9; ++d)
+      if (!hl::visibleByFile("Images/gui/" + std::to_string(d) + ".png").empty()) return true;
+    return false;
+  }
+  // d = left y - right y, read off the level pictures (each side's pictures move together).
+  static int readD() {
+    float l = hl::info(*hl::findByName("leftLevel")).position.y;
+    float r = hl::info(*hl::findByName("rightLevel")).position.y;
+    return static_cast<int>(std::lround(l - r));
+  }
+  // The frames of play (1 = the first) on which a drift step comes: the game's published rhythm.
+  static std::set<int> driftFrames(int upTo) {
+    std::set<int> out;
+    game::Stage14::balance::Schedule s;
+    for (int tick = 1, play = 0; play <= upTo + 1; ++tick) {
+      bool inPlay = s.inPlay;
+      auto t = s.tick();
+      if (inPlay || t == game::Stage14::balance::Schedule::Tick::Drift) ++play;
+      if (t == game::Stage14::balance::Schedule::Tick::Drift) out.insert(play);
+    }
+    return out;
+  }
+  static void press(int id) {
+    auto p = hl::centreOf(hl::findByName(id == 1 ? "leftButton" : "rightButton"));
+    hl::touch(5, "began", p.x, p.y);
+    hl::touch(5, "ended", p.x, p.y);
+  }
+
+  // Plays until done() holds or the game has run well past its target.
+  void play(const std::function<bool()>& done) {
+    const auto drifts = driftFrames(target + 2);
+    auto drift = [&](int j) { return drifts.count(j) ? 3 : 0; };
+    // The highest |d| allowed after each frame before the target, so that one press a frame against
+    // the drift never lets it reach 160 early.
+    std::vector<int> cap(static_cast<size_t>(target) + 1, 159);
+    for (int j = target - 2; j >= 1; --j)
+      cap[static_cast<size_t>(j)] = std::min(159, cap[static_cast<size_t>(j + 1)] - drift(j + 1) + 1);
+    // The lead-in: the first frame of play shows the first point (the fresh scene shows no points).
+    while (!done() && !pointsShown() && hl::frame() < 2000) hl::step(1);
+    int j = 2;  // the frame about to run
+    while (!done() && j <= target + 60) {
+      if (onFrame) onFrame(j);
+      int d = readD();
+      int a = std::abs(d);
+      int lower = d >= 0 ? 1 : 2, higher = 3 - lower;
+      if (j < target - 150) {
+        if (d != 0) press(higher);  // level it
+      } else if (j == target) {
+        press(lower);
+      } else if (j < target) {
+        // As high as the next frames allow: never 160 before the target frame.
+        int best = -1;
+        for (int p : {1, 0})
+          if (a + p + drift(j) <= cap[static_cast<size_t>(j)]) {
+            best = p;
+            break;
+          }
+        if (best == 1 && d != 0) press(lower);
+        if (best == 1 && d == 0) press(1);
+        if (best == -1) press(higher);
+      }
+      hl::step(1);
+      ++j;
+    }
+  }
+};
+
+}  // namespace stage14bot

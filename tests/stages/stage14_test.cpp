@@ -1,0 +1,332 @@
+// Stage 14, balance scale: its drift schedule, moves, points and pictures, the scene's timeline, pause
+// and replay, and a bot that plays it to a chosen frame count.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/Stage14/Stage14Home.hpp"
+#include "game/Stage14/balance.hpp"
+#include "game/common.hpp"
+#include "game/global1.hpp"
+#include "game/registry.hpp"
+#include "platform/network.hpp"
+#include "platform/audio.hpp"
+#include "platform/random.hpp"
+#include "platform/system.hpp"
+#include "stages/play_support.hpp"
+#include "stages/stage14_bot.hpp"
+#include "support/scoped_env.hpp"
+#include "support/screenshots.hpp"
+
+using namespace playtest;
+using game::Stage14::Stage14Home;
+namespace hl = pf::headless;
+
+namespace balance = game::Stage14::balance;
+using balance::Look;
+
+TEST(Stage14Rules, DriftStepsComeFasterDownToEveryFifthTick) {
+  balance::Schedule s;
+  std::vector<int> driftTicks;
+  for (int tick = 1; tick <= 400; ++tick) {
+    auto t = s.tick();
+    if (tick <= 20) {
+      EXPECT_EQ(t, balance::Schedule::Tick::LeadIn) << tick;
+    }
+    if (t == balance::Schedule::Tick::Drift) driftTicks.push_back(tick);
+  }
+  ASSERT_GE(driftTicks.size(), 20u);
+  EXPECT_EQ(driftTicks[0], 21);
+  for (size_t i = 1; i < 20; ++i) {
+    int expected = i <= 16 ? 21 - static_cast<int>(i) : 5;  // 20, 19, ... 5, then 5
+    EXPECT_EQ(driftTicks[i] - driftTicks[i - 1], expected) << "step " << i;
+  }
+  EXPECT_EQ(s.interval, balance::kMinInterval);
+}
+
+TEST(Stage14Rules, MovesAndEnd) {
+  // Level: the coin decides; tilted: drift pushes further away from level whatever the coin.
+  EXPECT_EQ(balance::drift(0, 1), 3);
+  EXPECT_EQ(balance::drift(0, 2), -3);
+  EXPECT_EQ(balance::drift(1, 2), 4);
+  EXPECT_EQ(balance::drift(-1, 1), -4);
+  // A press on the level scale makes the pressed side the lower one.
+  EXPECT_EQ(balance::press(0, 1), 1);
+  EXPECT_EQ(balance::press(0, 2), -1);
+  EXPECT_EQ(balance::press(5, 2), 4);
+  // Unopposed: 53 steps leave the lower side 79.5 down, the 54th ends the game.
+  int d = 0;
+  for (int i = 0; i < 53; ++i) d = balance::drift(d, 2);
+  EXPECT_EQ(d, -159);
+  EXPECT_FALSE(balance::ended(d));
+  EXPECT_TRUE(balance::ended(balance::drift(d, 1)));
+  EXPECT_TRUE(balance::ended(160));
+  EXPECT_FALSE(balance::ended(159));
+}
+
+TEST(Stage14Rules, PointsStarsAndLooks) {
+  struct Case {
+    int frames, points, stars;
+  };
+  for (auto c : std::vector<Case>{{1, 1, 0}, {467, 159, 0}, {468, 160, 1}, {702, 239, 4}, {703, 240, 5}}) {
+    int p = balance::points(balance::kPerFrame * c.frames);
+    EXPECT_EQ(p, c.points) << c.frames;
+    EXPECT_EQ(game::playScene::starsForPoints(p, balance::kBounds), c.stars) << c.frames;
+  }
+  struct LookCase {
+    int d;
+    Look look;
+  };
+  for (auto c : std::vector<LookCase>{{0, Look::Level}, {10, Look::Level}, {-10, Look::Level}, {11, Look::LeftLow},
+                                      {-11, Look::RightLow}, {160, Look::LeftLow}})
+    EXPECT_EQ(balance::look(c.d), c.look) << c.d;
+}
+
+// --- the scene -------------------------------------------------------------------------------------
+
+namespace {
+
+int plays(const std::string& file) {
+  int n = 0;
+  for (const auto& c : pf::audio::recorded())
+    if (c.op == "play" && c.file == file) ++n;
+  return n;
+}
+
+class Stage14Test : public PlayTest {
+ protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    game::registerScenes();
+    pf::scene::registerScene("Home.Home", [] { return std::make_shared<HomeStandIn>(); });
+  }
+  // Opens the scene; game tick k then runs on frame f0 + k.
+  std::shared_ptr<Stage14Home> start() {
+    f0 = hl::frame();
+    return open<Stage14Home>("Stage14.Stage14Home");
+  }
+  void toTick(int k) { hl::step(static_cast<int>(f0 + k - hl::frame())); }
+  // A press delivered at the start of the next frame, released in the same frame.
+  static void pressButton(int id) { stage14bot::Bot::press(id); }
+  static bool shown(const std::string& name) { return hl::findByName(name)->isVisible; }
+  int64_t f0 = 0;
+};
+
+}  // namespace
+
+TEST_F(Stage14Test, LeadInThenTheCoinDecidesAndTheDriftEndsAnUnopposedGame) {
+  pf::random::script(std::vector<double>(60, 2));  // every coin: the right side sinks when level
+  auto s = start();
+  EXPECT_EQ(plays("Sound/global/themeMusic.mp3"), 0);
+  toTick(1);
+  EXPECT_TRUE(shown("goImage"));
+  EXPECT_EQ(plays("Sound/global/action.mp3"), 1);
+  EXPECT_EQ(plays("Sound/global/themeMusic.mp3"), 1);
+  toTick(20);
+  EXPECT_TRUE(shown("goImage"));
+  EXPECT_FALSE(s->buttonsTakeTouches());
+  EXPECT_EQ(s->d, 0);
+  toTick(21);
+  EXPECT_FALSE(shown("goImage"));
+  EXPECT_TRUE(s->buttonsTakeTouches());
+  EXPECT_EQ(s->d, -3);  // right side 1.5 down, left 1.5 up
+  EXPECT_EQ(s->points, 1);
+  EXPECT_FLOAT_EQ(hl::info(*hl::findByName("rightLevel")).position.y, game::G.Y - 40 + 1.5f);
+  EXPECT_FLOAT_EQ(hl::info(*hl::findByName("leftLine")).position.y, game::G.Y - 226 - 1.5f);
+  toTick(40);
+  EXPECT_EQ(s->d, -3);
+  toTick(41);  // 20 ticks later
+  EXPECT_EQ(s->d, -6);
+  toTick(60);  // then 19
+  EXPECT_EQ(s->d, -9);
+  EXPECT_TRUE(shown("leftLevel"));
+  toTick(78);  // then 18: d -12 tilts the pictures
+  EXPECT_EQ(s->d, -12);
+  EXPECT_TRUE(shown("leftHigher"));
+  EXPECT_TRUE(shown("rightLower"));
+  EXPECT_FALSE(shown("leftLevel"));
+  EXPECT_FALSE(shown("rightLevel"));
+  EXPECT_FALSE(shown("leftLower"));
+  // The 54th step (tick 406) leaves the right side 81 below its start: the end on that frame.
+  toTick(405);
+  EXPECT_EQ(s->d, -159);
+  EXPECT_TRUE(popups.wins.empty());
+  toTick(406);
+  ASSERT_EQ(popups.wins.size(), 1u);
+  EXPECT_EQ(popups.wins[0].stage, 14);
+  EXPECT_EQ(popups.wins[0].value, 132);  // 386 frames of play
+  EXPECT_EQ(popups.wins[0].stars, 0);
+  EXPECT_EQ(popups.wins[0].labels, (std::vector<int>{160, 180, 200, 220, 240}));
+  EXPECT_FALSE(s->buttonsTakeTouches());
+  EXPECT_EQ(s->liveTimers(), 0);
+  hl::step(60);
+  EXPECT_EQ(popups.wins.size(), 1u);
+}
+
+TEST_F(Stage14Test, APressPushesItsSideDownVibratingAtEveryEvent) {
+  pf::random::script(std::vector<double>(10, 1));
+  auto s = start();
+  toTick(21);
+  ASSERT_EQ(s->d, 3);  // the left side sank first
+  auto right = hl::findByName("rightButton");
+  auto p = hl::centreOf(right);
+  int vib = pf::system::record().vibrations;
+  hl::touch(4, "began", p.x, p.y);
+  hl::step(1);
+  EXPECT_EQ(s->d, 2);
+  EXPECT_FLOAT_EQ(right->width, 90 * 0.86f);
+  EXPECT_EQ(plays("Sound/Stage1/click.mp3"), 1);
+  hl::touch(4, "moved", p.x + 2, p.y);
+  hl::step(1);
+  hl::touch(4, "ended", p.x + 2, p.y);
+  hl::step(1);
+  EXPECT_FLOAT_EQ(right->width, 90);
+  EXPECT_EQ(pf::system::record().vibrations, vib + 3);
+  EXPECT_EQ(s->d, 2);
+  pressButton(1);
+  pressButton(1);  // a second touch begins on the held one's frame: both count
+  hl::step(1);
+  EXPECT_EQ(s->d, 4);
+}
+
+TEST_F(Stage14Test, APauseHoldsTheLeadInAndThePlayAndAPressBeforeTheBackdropStillCounts) {
+  pf::random::script(std::vector<double>(80, 1));
+  auto s = start();
+  toTick(15);  // past the image buttons' first 500 ms
+  hl::pressObject(hl::findByName("pauseButton"));  // frame f0 + 16: that tick still runs
+  hl::touch(1, "ended", 25, 100);
+  ASSERT_EQ(popups.pauses.size(), 1u) << hl::dumpTree();
+  int count = s->schedule.count;
+  hl::step(40);
+  EXPECT_EQ(s->schedule.count, count);
+  EXPECT_TRUE(shown("goImage"));
+  popups.resume();
+  // Ticks 17 to 21 were left: the play starts on the fifth frame after the resume.
+  int64_t resumed = hl::frame();
+  ASSERT_TRUE(hl::runUntil([&] { return s->schedule.inPlay; }, 20));
+  EXPECT_EQ(hl::frame() - resumed, 5);
+  EXPECT_EQ(s->points, 1);
+
+  hl::step(30);
+  int frames = s->frameCount, d = s->d;
+  // The press comes with the pause press, before the popup's backdrop is in place: the side moves.
+  hl::step(16);  // the pause button's 500 ms
+  frames = s->frameCount, d = s->d;
+  hl::touch(8, "began", 25, 100);
+  hl::touch(8, "ended", 25, 100);
+  pressButton(1);
+  hl::step(1);
+  EXPECT_EQ(s->d, d + 1);
+  frames = s->frameCount;
+  d = s->d;
+  hl::step(60);
+  EXPECT_EQ(s->frameCount, frames);  // no frame of play counts under the popup
+  EXPECT_EQ(s->d, d);
+  popups.resume();
+  hl::step(1);
+  EXPECT_EQ(s->frameCount, frames + 34);
+}
+
+TEST_F(Stage14Test, APressThatSinksASideInThePauseFrameEndsTheGameOnceAtTheResume) {
+  auto s = start();
+  stage14bot::Bot bot{300};
+  // On the target frame the bot's press takes a side to 80 below; the pause is pressed just before it.
+  bot.onFrame = [&](int j) {
+    if (j == 300) {
+      hl::touch(8, "began", 25, 100);
+      hl::touch(8, "ended", 25, 100);
+    }
+  };
+  bot.play([&] { return !popups.wins.empty() || !popups.pauses.empty(); });
+  ASSERT_EQ(popups.pauses.size(), 1u);
+  EXPECT_TRUE(game::Stage14::balance::ended(s->d));
+  hl::step(30);
+  EXPECT_FALSE(s->hasEnded());  // the end test waits for the resume
+  EXPECT_TRUE(popups.wins.empty());
+  popups.resume();
+  hl::step(1);
+  ASSERT_EQ(popups.wins.size(), 1u);
+  EXPECT_EQ(popups.wins[0].value, game::Stage14::balance::points(34 * 300));
+  EXPECT_FALSE(s->perFrameAttached());
+  // Nothing of the ended game comes back: neither a pause nor its resume opens another popup.
+  hl::step(20);
+  hl::tapObject(hl::findByName("pauseButton"));
+  hl::step(60);
+  EXPECT_EQ(popups.pauses.size(), 1u);
+  EXPECT_EQ(popups.wins.size(), 1u);
+}
+
+TEST_F(Stage14Test, ReplayFromTheWinPopupKeepsTheLastPointsUntilThePlay) {
+  pf::random::script(std::vector<double>(60, 2));
+  auto s = start();
+  toTick(406);
+  ASSERT_EQ(popups.wins.size(), 1u);
+  popups.replayFromWin();
+  f0 = hl::frame();
+  EXPECT_EQ(s->d, 0);
+  EXPECT_TRUE(shown("leftLevel"));
+  EXPECT_FALSE(shown("rightLower"));
+  toTick(20);
+  EXPECT_EQ(stage14bot::Bot::readPoints(), 132);
+  EXPECT_TRUE(shown("goImage"));
+  pf::random::script({1});
+  toTick(21);
+  EXPECT_EQ(stage14bot::Bot::readPoints(), 1);
+}
+
+class Stage14Bot : public Stage14Test, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(Stage14Bot, PlaysToItsFrameCount) {
+  auto [frames, stars] = GetParam();
+  pf::random::seed(14);
+  auto s = start();
+  stage14bot::Bot{frames}.play([&] { return !popups.wins.empty(); });
+  ASSERT_EQ(popups.wins.size(), 1u);
+  EXPECT_EQ(popups.wins[0].value, frames * 34 / 100 + 1);
+  EXPECT_EQ(popups.wins[0].stars, stars);
+  EXPECT_EQ(hl::frame() - f0, 20 + frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stage14, Stage14Bot,
+                         ::testing::Values(std::pair{467, 0}, std::pair{468, 1}, std::pair{702, 4},
+                                           std::pair{703, 5}));
+
+namespace {
+// With the real popups, whose win popup records the result and asks the (unreachable) service.
+class Stage14Shots : public Stage14Test {
+ protected:
+  void SetUp() override {
+    Stage14Test::SetUp();
+    docsEnv = std::make_unique<testsupport::ScopedEnv>("MIRALUNE_DOCUMENTS", docs.path());
+    game::G.results = game::PlayerRecord::makeNew("stage14-device");
+    game::G.results.UserName = "Lune";
+    game::G.configs.name = "Lune";
+    game::G.topServer = game::emptyTopServer();
+    pf::network::setInterceptor([](const std::string&) -> std::optional<pf::network::Scripted> {
+      pf::network::Scripted failed;
+      failed.isError = true;
+      return failed;
+    });
+    game::playScene::resetPopups();
+  }
+  void TearDown() override {
+    pf::network::setInterceptor(nullptr);
+    Stage14Test::TearDown();
+  }
+  testsupport::TempDir docs;
+  std::unique_ptr<testsupport::ScopedEnv> docsEnv;
+};
+}  // namespace
+
+TEST_F(Stage14Shots, MidGameAndTheWinPopup) {
+  pf::random::seed(3);
+  auto s = start();
+  stage14bot::Bot bot{500};
+  bot.onFrame = [&](int j) {
+    if (j == 430) testsupport::checkScreenshot("stage14_midgame", 360, 640);
+  };
+  bot.play([&] { return s->hasEnded(); });
+  ASSERT_TRUE(hl::findByName("popupWin"));
+  hl::step(3 * 21 + 10);
+  testsupport::checkScreenshot("stage14_win_popup", 360, 640);
+}
