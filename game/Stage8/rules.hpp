@@ -18,8 +18,7 @@ inline constexpr int kMinimumMoves = 31;
 // Dish i (1 to 5, widest first) at 100 − 10 i percent of 120 × 90, stacked 20 apart from the foot.
 inline constexpr float dishWidth(int i) { return 120.0f * static_cast<float>(100 - 10 * i) / 100.0f; }
 inline constexpr float dishHeight(int i) { return 90.0f * static_cast<float>(100 - 10 * i) / 100.0f; }
-inline constexpr float footY(float Y) { return Y + 60; }
-inline constexpr float startY(int i, float Y) { return footY(Y) - 20.0f * static_cast<float>(i - 1); }
+inline constexpr float startY(int i, float footY) { return footY - 20.0f * static_cast<float>(i - 1); }
 
 // What a tap on a pole does, from the marked dish and the pole's top dish (its narrowest unmarked one).
 struct Tap {

@@ -1,0 +1,60 @@
+#pragma once
+// A play scene with the real win, fail and pause popups, a player record and an unreachable game
+// service, for screenshots and popup flows.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game/common.hpp"
+#include "game/global1.hpp"
+#include "game/registry.hpp"
+#include "platform/headless.hpp"
+#include "platform/network.hpp"
+#include "platform/scene.hpp"
+#include "stages/play_support.hpp"
+#include "support/scoped_env.hpp"
+#include "support/screenshots.hpp"
+
+namespace playtest {
+
+class RealPopupsTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    docsEnv = std::make_unique<testsupport::ScopedEnv>("MIRALUNE_DOCUMENTS", docs.path());
+    game::resetGlobal();
+    game::G.results = game::PlayerRecord::makeNew("stage-device");
+    game::G.results.UserName = "Lune";
+    game::G.configs.name = "Lune";
+    game::G.topServer = game::emptyTopServer();
+    pf::network::setInterceptor([](const std::string&) -> std::optional<pf::network::Scripted> {
+      pf::network::Scripted failed;
+      failed.isError = true;
+      return failed;
+    });
+    game::registerScenes();
+    pf::scene::registerScene("Home.Home", [] { return std::make_shared<HomeStandIn>(); });
+  }
+  void TearDown() override {
+    pf::network::setInterceptor(nullptr);
+    HeadlessTest::TearDown();
+  }
+  template <class T>
+  std::shared_ptr<T> open(const std::string& name) {
+    pf::scene::gotoScene(name);
+    return std::dynamic_pointer_cast<T>(pf::scene::get(name));
+  }
+  // A screenshot kept under name, checked to be a full picture with content.
+  testsupport::Picture shoot(const std::string& name) {
+    auto p = testsupport::shootPicture(shots, name);
+    EXPECT_TRUE(p) << name;
+    EXPECT_EQ(p.width(), 360) << name;
+    EXPECT_EQ(p.height(), 640) << name;
+    EXPECT_GT(p.distinctColours(4), 50u) << name;
+    return p;
+  }
+  testsupport::TempDir docs, shots;
+  std::unique_ptr<testsupport::ScopedEnv> docsEnv;
+};
+
+}  // namespace playtest
