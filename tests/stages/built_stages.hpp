@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "stages/stage1_bot.hpp"
+#include "stages/stage8_bot.hpp"
 
 namespace playtest {
 
@@ -24,6 +25,11 @@ inline void PrintTo(const BuiltStage& s, std::ostream* os) { *os << "stage " << 
 inline const std::vector<BuiltStage>& builtStages() {
   static const std::vector<BuiltStage> stages = {
       {1, 16, 120, [](int64_t f0, const std::function<bool()>& ended) { stage1bot::Bot{f0, 99}.play(ended); }},
+      {8, 16, 60,
+       [](int64_t, const std::function<bool()>& ended) {
+         stage8bot::Bot{}.play();
+         pf::headless::runUntil(ended, 30);
+       }},
   };
   return stages;
 }

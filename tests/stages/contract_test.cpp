@@ -28,6 +28,7 @@ struct Pin {
 };
 constexpr Pin kPins[] = {
     {1, 7, 93, 5, 681, true},
+    {8, 1, 7, 5, 186, true},
 };
 
 const Pin* pinFor(int stage) {
