@@ -9,6 +9,7 @@
 
 #include "stages/stage1_bot.hpp"
 #include "stages/stage8_bot.hpp"
+#include "stages/stage9_bot.hpp"
 
 namespace playtest {
 
@@ -30,6 +31,7 @@ inline const std::vector<BuiltStage>& builtStages() {
          stage8bot::Bot{}.play();
          pf::headless::runUntil(ended, 30);
        }},
+      {9, 16, 20, [](int64_t f0, const std::function<bool()>& ended) { stage9bot::Bot{}.play(f0, ended); }},
   };
   return stages;
 }

@@ -29,6 +29,7 @@ struct Pin {
 constexpr Pin kPins[] = {
     {1, 7, 93, 5, 681, true},
     {8, 1, 7, 5, 186, true},
+    {9, 9, 47, 5, 194, true},
 };
 
 const Pin* pinFor(int stage) {
