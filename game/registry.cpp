@@ -26,6 +26,7 @@
 #include "game/Stage1/Stage1Home.hpp"
 #include "game/Stage8/Stage8Home.hpp"
 #include "game/Stage9/Stage9Home.hpp"
+#include "game/Stage10/Stage10Home.hpp"
 #include "game/loading.hpp"
 #include "game/sceneNames.hpp"
 #include "game/stagePlaceholder.hpp"
@@ -57,6 +58,7 @@ void registerScenes() {
   pf::scene::registerScene(scenes::stageHome(1), [] { return std::make_shared<Stage1::Stage1Home>(); });
   pf::scene::registerScene(scenes::stageHome(8), [] { return std::make_shared<Stage8::Stage8Home>(); });
   pf::scene::registerScene(scenes::stageHome(9), [] { return std::make_shared<Stage9::Stage9Home>(); });
+  pf::scene::registerScene(scenes::stageHome(10), [] { return std::make_shared<Stage10::Stage10Home>(); });
   // A built stage's play scene: one line each, in stage order, above this one; every stage without a
   // line gets the stand-in.
   stagePlaceholder::registerPlaceholders();

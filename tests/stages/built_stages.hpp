@@ -10,6 +10,7 @@
 #include "stages/stage1_bot.hpp"
 #include "stages/stage8_bot.hpp"
 #include "stages/stage9_bot.hpp"
+#include "stages/stage10_bot.hpp"
 
 namespace playtest {
 
@@ -32,6 +33,7 @@ inline const std::vector<BuiltStage>& builtStages() {
          pf::headless::runUntil(ended, 30);
        }},
       {9, 16, 20, [](int64_t f0, const std::function<bool()>& ended) { stage9bot::Bot{}.play(f0, ended); }},
+      {10, 16, 45, [](int64_t f0, const std::function<bool()>& ended) { stage10bot::Bot{}.play(f0, ended); }},
   };
   return stages;
 }

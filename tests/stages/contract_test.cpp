@@ -30,6 +30,7 @@ constexpr Pin kPins[] = {
     {1, 7, 93, 5, 681, true},
     {8, 1, 7, 5, 186, true},
     {9, 9, 47, 5, 194, true},
+    {10, 10, 161, 5, 545, true},
 };
 
 const Pin* pinFor(int stage) {
