@@ -11,7 +11,6 @@
 namespace game::Stage9 {
 
 Stage9Home::Stage9Home() : GameTickScene(9), gui_(Stage9HomeGui::make()) {
-  pauseAtPress = true;
   clickAfterClear = true;
 }
 

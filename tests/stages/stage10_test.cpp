@@ -285,6 +285,25 @@ TEST_F(Stage10Test, TenRoundsOf992GiveFourStarsAndTheLimitsFallFromRoundSeven) {
   EXPECT_TRUE(hl::findByFile("Images/gui/ok.png") && !hl::findByFile("Images/gui/ok.png")->isVisible);
 }
 
+TEST_F(Stage10Test, ThePauseHoldsTheThemeButNotABarkThatIsPlaying) {
+  pf::random::script({3, 1, 2, 3});
+  start();
+  toDeal();
+  int bark = 0, theme = 0;
+  for (int ch = 1; ch <= pf::audio::kChannels; ++ch) {
+    auto info = pf::audio::channelInfo(ch);
+    if (info.file == "Sound/Stage10/Dog1.mp3") bark = ch;
+    if (info.file == "Sound/global/themeMusic.mp3") theme = ch;
+  }
+  ASSERT_TRUE(bark && theme);
+  EXPECT_EQ(pf::audio::channelInfo(bark).loops, 3);  // three further passes
+  press("pauseButton");
+  EXPECT_EQ(pf::audio::channelInfo(theme).mode, pf::audio::ChannelMode::Paused);
+  EXPECT_EQ(pf::audio::channelInfo(bark).mode, pf::audio::ChannelMode::Playing);
+  popups.resume();
+  EXPECT_EQ(pf::audio::channelInfo(theme).mode, pf::audio::ChannelMode::Playing);
+}
+
 TEST_F(Stage10Test, APauseInTheHalfSecondAfterASolvedRoundKeepsTheDogsTillTheResume) {
   pf::random::script(oneHonkDeal());
   start();

@@ -249,9 +249,10 @@ TEST_F(Stage9Test, RatingAgainstTheLimitShowsTillTheNextRoundsFirstTick) {
 // The reaction time runs on through a pause; the game clock does not.
 TEST_F(Stage9Test, APauseWhileTheDogsAreOutHoldsTheClockButNotTheReactionTime) {
   start();
-  toDogs();
+  toDogs();  // tick 5
   const int clock = s->clock;
-  press("pauseButton");  // the pause function runs at the press
+  hl::step(2);
+  press("pauseButton");  // delivered on tick 6's frame: the pause function runs at the press, before it
   hl::step(90);
   EXPECT_EQ(s->clock, clock);
   EXPECT_TRUE(popups.fails.empty());
