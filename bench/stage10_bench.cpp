@@ -1,6 +1,6 @@
 // A whole game of stage 10 simulated headless, from the scene's creation to its win popup, with a player
 // that honks every horn as often as its dog needs as soon as the dogs are dealt. Reported as simulated
-// seconds per second. The win popup is an empty group here.
+// seconds per second. The win popup is an empty group here; the sounds load from the build's assets.
 #include <benchmark/benchmark.h>
 
 #include "../tests/stages/stage10_bot.hpp"
@@ -8,12 +8,15 @@
 #include "game/global1.hpp"
 #include "game/playScene.hpp"
 #include "game/registry.hpp"
+#include "game/sceneNames.hpp"
+#include "platform/files.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 
 namespace {
 
 void BM_Stage10WholeGame(benchmark::State& state) {
+  pf::files::setResourceDir(MIRALUNE_DEFAULT_ASSETS);
   int64_t frames = 0;
   int value = 0;
   for (auto _ : state) {
@@ -26,7 +29,7 @@ void BM_Stage10WholeGame(benchmark::State& state) {
       value = v;
       return std::make_shared<pf::Group>();
     };
-    pf::scene::gotoScene("Stage10.Stage10Home");
+    pf::scene::gotoScene(game::scenes::stageHome(10));
     stage10bot::Bot{}.play(0, [&] { return won; });
     frames += rt->frameIndex();
   }

@@ -1,6 +1,7 @@
 // A whole game of stage 8 simulated headless, from the scene's creation to its win popup, with a player
 // that makes the 31 moves of the shortest solution, each as soon as the one before has landed.
-// Reported as simulated seconds per second. The win popup is an empty group here.
+// Reported as simulated seconds per second. The win popup is an empty group here; the sounds load
+// from the build's assets.
 #include <benchmark/benchmark.h>
 
 #include "../tests/stages/stage8_bot.hpp"
@@ -8,12 +9,15 @@
 #include "game/global1.hpp"
 #include "game/playScene.hpp"
 #include "game/registry.hpp"
+#include "game/sceneNames.hpp"
+#include "platform/files.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 
 namespace {
 
 void BM_Stage8WholeGame(benchmark::State& state) {
+  pf::files::setResourceDir(MIRALUNE_DEFAULT_ASSETS);
   int64_t frames = 0;
   int seconds = 0;
   for (auto _ : state) {
@@ -26,7 +30,7 @@ void BM_Stage8WholeGame(benchmark::State& state) {
       seconds = value;
       return std::make_shared<pf::Group>();
     };
-    pf::scene::gotoScene("Stage8.Stage8Home");
+    pf::scene::gotoScene(game::scenes::stageHome(8));
     stage8bot::Bot{}.play();
     while (!won) rt->runFrame();
     frames += rt->frameIndex();
