@@ -248,7 +248,8 @@ TEST_P(Stage10Ratings, RoundTimeIsTheTicksGoneAndRatesTheRound) {
   EXPECT_EQ(s->state, game::ReadyState::Wait);
   hl::step(14);  // the 500 ms with the dogs standing
   EXPECT_EQ(dogFile(1), "Dogstand.png");
-  for (const char* f : {"perfect", "good", "ok"}) EXPECT_FALSE(hl::findByFile(std::string("Images/gui/") + f + ".png")->isVisible);
+  for (const char* f : {"perfect", "good", "ok"})
+    EXPECT_FALSE(hl::findByFile(std::string("Images/gui/") + f + ".png")->isVisible) << f;
   hl::step(1);
   EXPECT_EQ(dogFile(1), "");
   for (const char* f : {"perfect", "good", "ok"}) {

@@ -135,7 +135,9 @@ TEST_F(Stage8Test, DishesStartStackedOnTheLeftPoleWidestAtTheFoot) {
     EXPECT_FLOAT_EQ(in.position.y, foot - 20.0f * static_cast<float>(i - 1));
     EXPECT_FLOAT_EQ(in.width, rules::dishWidth(i));
     EXPECT_FLOAT_EQ(in.height, rules::dishHeight(i));
-    if (i > 1) EXPECT_GT(in.zIndex, hl::info(*dish(i - 1)).zIndex);  // narrower over wider
+    if (i > 1) {
+      EXPECT_GT(in.zIndex, hl::info(*dish(i - 1)).zIndex);  // narrower over wider
+    }
   }
   EXPECT_FLOAT_EQ(hl::info(*hl::findByName("rightButton")).position.y, game::G.H - 60);
 }
