@@ -384,17 +384,18 @@ bool PlayScene::controlTouch(const std::shared_ptr<Control>& c, const pf::TouchE
     obj->width = c->w * o.pressScale;
     obj->height = c->h * o.pressScale;
     c->pressedBy = e.id;
-    if (!o.followFinger) pf::display::setFocus(obj, e.id);
-  }
-  if (c->handler) c->handler(e);  // c is held here, so the handler may detach or clear the controls
-  if (pf::endsTouch(e.phase)) {
-    releaseControl(*c);
-    if (o.followFinger) {
-      auto all = controls_;
-      for (auto& other : all)
-        if (other->pressedBy == e.id) releaseControl(*other);
+    if (!o.followFinger) {
+      pf::display::setFocus(obj, e.id);
+    } else {
+      // The end may come on another control or on none: the size comes back either way.
+      std::weak_ptr<Control> wc = c;
+      pf::display::whenTouchEnds(e.id, [this, wc](const pf::TouchEvent& end) {
+        if (auto cc = wc.lock(); cc && cc->pressedBy == end.id) releaseControl(*cc);
+      });
     }
   }
+  if (c->handler) c->handler(e);  // c is held here, so the handler may detach or clear the controls
+  if (pf::endsTouch(e.phase)) releaseControl(*c);
   return true;
 }
 

@@ -454,6 +454,12 @@ void setFocus(const std::shared_ptr<DisplayObject>& obj, int touchId) {
 
 void takeFocus(const std::shared_ptr<DisplayObject>& obj, int touchId) { setFocus(obj, touchId); }
 
+void whenTouchEnds(int touchId, std::function<void(const TouchEvent&)> fn) {
+  auto& s = rs();
+  auto it = s.touches.find(touchId);
+  if (it != s.touches.end() && fn) it->second.onEnd.push_back(std::move(fn));
+}
+
 std::shared_ptr<DisplayObject> focusOf(int touchId) {
   auto& s = rs();
   auto it = s.touches.find(touchId);

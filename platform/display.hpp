@@ -237,6 +237,9 @@ void setFocus(const std::shared_ptr<DisplayObject>& obj, int touchId);
 // Another object takes over a touch another holds; the old holder is not told.
 void takeFocus(const std::shared_ptr<DisplayObject>& obj, int touchId);
 std::shared_ptr<DisplayObject> focusOf(int touchId);
+// fn runs once when touch id ends or is cancelled, wherever the finger is, after the event's delivery;
+// nothing when no such touch is down.
+void whenTouchEnds(int touchId, std::function<void(const TouchEvent&)> fn);
 
 // Text measurement; the desktop backend installs one over its fonts, the default estimates.
 using TextMeasurer = std::function<Point(const Text&)>;

@@ -71,7 +71,20 @@ void handleTouch(RuntimeState& s, const TouchInput& t) {
   deliverTouch(s, t, snapshot);
   if (ends) {
     bool tap = t.phase == TouchPhase::Ended && !snapshot.moved;
+    std::vector<std::function<void(const TouchEvent&)>> onEnd;
+    if (auto done = s.touches.find(t.id); done != s.touches.end()) onEnd = std::move(done->second.onEnd);
     s.touches.erase(t.id);
+    if (!onEnd.empty()) {
+      TouchEvent ev;
+      ev.phase = t.phase;
+      ev.id = t.id;
+      ev.x = t.x;
+      ev.y = t.y;
+      ev.xStart = snapshot.xStart;
+      ev.yStart = snapshot.yStart;
+      ev.time = Runtime::current().getTimer();
+      for (auto& fn : onEnd) fn(ev);
+    }
     if (!s.multitouch && s.primaryTouch == t.id) s.primaryTouch = -1;
     if (tap) deliverTap(s, t.x, t.y);
   }

@@ -96,6 +96,10 @@ TEST_F(FrameRules, AFollowedTouchEndsOnTheControlUnderTheFingerAndTheFirstOneTak
                            : std::vector<std::string>{"a:began", "a:ended"};
     EXPECT_EQ(s->seen, expected) << follow;
     EXPECT_EQ(s->a->width, 90);
+    hl::pressObject(s->a, 2);  // ends on no control at all
+    hl::touch(2, pf::TouchPhase::Ended, 300, 300);
+    hl::step(1);
+    EXPECT_EQ(s->a->width, 90) << follow;
     pf::scene::gotoScene("Home.Home");
     pf::scene::purgeScene("Test.Rules");
     pf::scene::removeScene("Test.Rules");
