@@ -187,9 +187,17 @@ TEST_F(Stage8Test, MarkMoveKeepAndPutBack) {
   EXPECT_FLOAT_EQ(xOf(5), 160);
   EXPECT_FLOAT_EQ(hl::info(*dish(5)).position.y, hl::info(*dish(4)).position.y - 20);
 
-  const int before = pops();
-  stage8bot::tapPole(3);  // nothing marked, an empty pole: only the pop and the shrink
+  const int before = pops(), vibrations = pf::system::record().vibrations;
+  auto right = hl::findByName("rightButton");
+  auto p = hl::centreOf(right);
+  hl::touch(5, "began", p.x, p.y);  // nothing marked, an empty pole: only the pop, a buzz and the shrink
+  hl::step(1);
   EXPECT_EQ(pops(), before + 1);
+  EXPECT_EQ(pf::system::record().vibrations, vibrations + 1);
+  EXPECT_FLOAT_EQ(right->width, 90 * 0.86f);
+  hl::touch(5, "ended", p.x, p.y);
+  hl::step(1);
+  EXPECT_FLOAT_EQ(right->width, 90);
   for (auto& d : s->dishes) EXPECT_FALSE(d.light);
 }
 
