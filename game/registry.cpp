@@ -36,6 +36,9 @@
 #include "game/Stage14/Stage14Home.hpp"
 #include "game/Stage15/Stage15Home.hpp"
 #include "game/Stage16/Stage16Home.hpp"
+#include "game/Stage8/Stage8Home.hpp"
+#include "game/Stage9/Stage9Home.hpp"
+#include "game/Stage10/Stage10Home.hpp"
 #include "game/loading.hpp"
 #include "game/sceneNames.hpp"
 #include "game/stagePlaceholder.hpp"
@@ -77,6 +80,9 @@ void registerScenes() {
   pf::scene::registerScene(scenes::stageHome(14), [] { return std::make_shared<Stage14::Stage14Home>(); });
   pf::scene::registerScene(scenes::stageHome(15), [] { return std::make_shared<Stage15::Stage15Home>(); });
   pf::scene::registerScene(scenes::stageHome(16), [] { return std::make_shared<Stage16::Stage16Home>(); });
+  pf::scene::registerScene(scenes::stageHome(8), [] { return std::make_shared<Stage8::Stage8Home>(); });
+  pf::scene::registerScene(scenes::stageHome(9), [] { return std::make_shared<Stage9::Stage9Home>(); });
+  pf::scene::registerScene(scenes::stageHome(10), [] { return std::make_shared<Stage10::Stage10Home>(); });
   // A built stage's play scene: one line each, in stage order, above this one; every stage without a
   // line gets the stand-in.
   stagePlaceholder::registerPlaceholders();

@@ -63,19 +63,22 @@ TEST_F(CardTest, EveryCardLeadsHomeAndToItsPlayScene) {
 TEST_F(CardTest, PlaySceneStandInShowsItsBackgroundAndAWayHome) {
   pf::setLogCapture(true);
   pf::clearCapturedLog();
-  const int n = 9;
-  ASSERT_TRUE(std::dynamic_pointer_cast<stagePlaceholder::PlayPlaceholder>(pf::scene::get(playName(n))));
+  // The first stage still played by its stand-in.
+  int n = 0;
+  for (int k = 18; k >= 1; --k)
+    if (std::dynamic_pointer_cast<stagePlaceholder::PlayPlaceholder>(pf::scene::get(playName(k)))) n = k;
+  if (n == 0) GTEST_SKIP() << "every stage has its play scene";
   fadeTo("Home.Home");
   fadeTo(cardName(n));
   pf::clearCapturedLog();
   fadeTo(playName(n));
   EXPECT_FALSE(card(n).view);
-  auto bg = hl::findByFile("Images/Stage9/bg.png");
+  auto bg = hl::findByFile("Images/Stage" + std::to_string(n) + "/bg.png");
   ASSERT_TRUE(bg);
   EXPECT_TRUE(bg->visibleInEffect());
   auto log = pf::capturedLog();
   EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                          [](const std::string& l) { return l.find("Stage9.Stage9Home") != std::string::npos; }),
+                          [&](const std::string& l) { return l.find(playName(n)) != std::string::npos; }),
             1);
   hl::step(15);
   hl::tapObject(hl::findByName("btnHome"));

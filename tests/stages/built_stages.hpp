@@ -20,6 +20,9 @@
 #include "stages/stage14_bot.hpp"
 #include "stages/stage15_bot.hpp"
 #include "stages/stage16_bot.hpp"
+#include "stages/stage8_bot.hpp"
+#include "stages/stage9_bot.hpp"
+#include "stages/stage10_bot.hpp"
 
 namespace playtest {
 
@@ -48,6 +51,13 @@ inline const std::vector<BuiltStage>& builtStages() {
       {14, 16, 200, [](int64_t, const std::function<bool()>& ended) { stage14bot::Bot{468}.play(ended); }},
       {15, 16, 120, [](int64_t, const std::function<bool()>& ended) { stage15bot::Bot{12}.play(ended); }},
       {16, 16, 60, [](int64_t, const std::function<bool()>& ended) { stage16bot::Bot{12}.play(ended); }},
+      {8, 16, 60,
+       [](int64_t, const std::function<bool()>& ended) {
+         stage8bot::Bot{}.play();
+         pf::headless::runUntil(ended, 30);
+       }},
+      {9, 16, 20, [](int64_t f0, const std::function<bool()>& ended) { stage9bot::Bot{}.play(f0, ended); }},
+      {10, 16, 45, [](int64_t f0, const std::function<bool()>& ended) { stage10bot::Bot{}.play(f0, ended); }},
   };
   return stages;
 }

@@ -40,6 +40,9 @@ constexpr Pin kPins[] = {
     {14, 14, 160, 1, 488, true},   // 468 frames of play after the 20-tick lead-in
     {15, 15, 400, 5, 1753, true},  // every press 12 frames (400 ms) after the slide began
     {16, 16, 58, 5, 1619, true},   // every press 12 frames after the door opened
+    {8, 1, 7, 5, 186, true},
+    {9, 9, 47, 5, 194, true},
+    {10, 10, 161, 5, 545, true},
 };
 
 const Pin* pinFor(int stage) {

@@ -1,6 +1,6 @@
 #pragma once
-// A play scene with the real win, fail and pause popups over a fresh player record; the game service
-// cannot be reached, so the popups take their offline paths. For screenshots of a stage's ends.
+// A play scene with the real win, fail and pause popups, a player record and an unreachable game
+// service, for screenshots and popup flows.
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,7 +8,9 @@
 #include "game/common.hpp"
 #include "game/global1.hpp"
 #include "game/registry.hpp"
+#include "platform/headless.hpp"
 #include "platform/network.hpp"
+#include "platform/scene.hpp"
 #include "stages/play_support.hpp"
 #include "support/scoped_env.hpp"
 #include "support/screenshots.hpp"
@@ -41,6 +43,15 @@ class RealPopupsTest : public HeadlessTest {
   std::shared_ptr<T> open(const std::string& name) {
     pf::scene::gotoScene(name);
     return std::dynamic_pointer_cast<T>(pf::scene::get(name));
+  }
+  // A screenshot kept under name, checked to be a full picture with content.
+  testsupport::Picture shoot(const std::string& name) {
+    auto p = testsupport::shootPicture(shots, name);
+    EXPECT_TRUE(p) << name;
+    EXPECT_EQ(p.width(), 360) << name;
+    EXPECT_EQ(p.height(), 640) << name;
+    EXPECT_GT(p.distinctColours(4), 50u) << name;
+    return p;
   }
   testsupport::TempDir docs, shots;
   std::unique_ptr<testsupport::ScopedEnv> docsEnv;

@@ -1,0 +1,42 @@
+// A whole game of stage 10 simulated headless, from the scene's creation to its win popup, with a player
+// that honks every horn as often as its dog needs as soon as the dogs are dealt. Reported as simulated
+// seconds per second. The win popup is an empty group here; the sounds load from the build's assets.
+#include <benchmark/benchmark.h>
+
+#include "../tests/stages/stage10_bot.hpp"
+#include "game/Stage10/Stage10Home.hpp"
+#include "game/global1.hpp"
+#include "game/playScene.hpp"
+#include "game/registry.hpp"
+#include "game/sceneNames.hpp"
+#include "platform/files.hpp"
+#include "platform/runtime.hpp"
+#include "platform/scene.hpp"
+
+namespace {
+
+void BM_Stage10WholeGame(benchmark::State& state) {
+  pf::files::setResourceDir(MIRALUNE_DEFAULT_ASSETS);
+  int64_t frames = 0;
+  int value = 0;
+  for (auto _ : state) {
+    auto rt = pf::Runtime::create({});
+    game::resetGlobal();
+    game::registerScenes();
+    bool won = false;
+    game::playScene::popups().win = [&](int, int v, int, std::vector<int>, std::function<void()>) {
+      won = true;
+      value = v;
+      return std::make_shared<pf::Group>();
+    };
+    pf::scene::gotoScene(game::scenes::stageHome(10));
+    stage10bot::Bot{}.play(0, [&] { return won; });
+    frames += rt->frameIndex();
+  }
+  state.counters["value_ms"] = value;
+  state.counters["sim_s_per_s"] =
+      benchmark::Counter(static_cast<double>(frames) / pf::kFramesPerSecond, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Stage10WholeGame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,14 @@
+#pragma once
+// Stage 8's sound table.
+#include "game/playScene.hpp"
+
+namespace game::Stage8::sfx {
+
+struct Table : playScene::StageSounds {
+  pf::audio::Sound clickSound;  // every touch that a pole answers
+};
+
+// Loaded whole the first time it is asked for in a run.
+const Table& table();
+
+}  // namespace game::Stage8::sfx
