@@ -52,20 +52,20 @@ std::shared_ptr<TextBox> make(Options options) {
 
 bool TextBox::onTextBoxTouch(const pf::TouchEvent& e) {
   double now = pf::getTimer();
-  if (e.phase == "began" && !active) {
+  if (e.phase == pf::TouchPhase::Began && !active) {
     if (lastTouch && now - *lastTouch < kTapGuardMs - 1e-6) {
       pf::display::setFocus(nullptr, e.id);
     } else {
       lastTouch = now;
       active = true;
     }
-  } else if (e.phase == "moved" && active) {
+  } else if (e.phase == pf::TouchPhase::Moved && active) {
     float dx = e.x - e.xStart, dy = e.y - e.yStart;
     if (dx * dx + dy * dy > kTapSlop * kTapSlop) active = false;
   } else {
     pf::display::setFocus(nullptr, e.id);
   }
-  if (e.phase == "ended" && active) {
+  if (e.phase == pf::TouchPhase::Ended && active) {
     active = false;
     std::weak_ptr<TextBox> weak = std::static_pointer_cast<TextBox>(shared_from_this());
     OpenField open = [weak](float x, float y) {

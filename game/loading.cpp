@@ -7,6 +7,7 @@
 #include "platform/log.hpp"
 #include "platform/system.hpp"
 #include "platform/timer.hpp"
+#include "game/sceneNames.hpp"
 
 namespace game {
 namespace {
@@ -214,7 +215,7 @@ void Loading::GetTopServer(const pf::network::Response& response) {
 void Loading::goHome() {
   if (wentHome_) return;
   wentHome_ = true;
-  pf::scene::gotoScene("Home.Home", "fade", 200);
+  pf::scene::gotoScene(scenes::kHome, pf::scene::Change::fade(200));
 }
 
 }  // namespace game

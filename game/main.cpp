@@ -6,6 +6,7 @@
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 #include "platform/system.hpp"
+#include "game/sceneNames.hpp"
 
 namespace game::main {
 
@@ -24,7 +25,7 @@ void cancelReminder() {
 }
 
 bool onKeyEvent(const pf::KeyEvent& event) {
-  return event.keyName == "back" && event.phase == "up" && pf::scene::getCurrentSceneName() != "Home.Home";
+  return event.keyName == "back" && event.phase == "up" && pf::scene::getCurrentSceneName() != scenes::kHome;
 }
 
 bool onSystemEvent(const pf::SystemEvent& event) {
@@ -53,7 +54,7 @@ void start() {
   pf::events::addKeyListener(s.owner, onKeyEvent);
   pf::events::addSystemListener(s.owner, [](const pf::SystemEvent& e) { onSystemEvent(e); });
   registerScenes();
-  pf::scene::gotoScene("loading", "fade", 400);
+  pf::scene::gotoScene(scenes::kLoading, pf::scene::Change::fade(400));
 }
 
 }  // namespace game::main

@@ -46,13 +46,6 @@ int starsForTime(int value, const StarBounds& bounds) {
   return stars;
 }
 
-bool isTimeStage(int stageNumber) {
-  switch (stageNumber) {
-    case 4: case 5: case 7: case 8: case 9: case 10: case 12: case 15: case 18: return true;
-    default: return false;
-  }
-}
-
 int stars(int stageNumber, int value, const StarBounds& bounds) {
   return isTimeStage(stageNumber) ? starsForTime(value, bounds) : starsForPoints(value, bounds);
 }
@@ -81,8 +74,24 @@ struct PopupSlot {
 Popups& popups() { return pf::Runtime::current().service<PopupSlot>().popups; }
 void resetPopups() { popups() = realPopups(); }
 
-int playEffect(const pf::audio::Sound& s) { return s ? sfx::playEffect(s) : 0; }
+int playEffect(const pf::audio::Sound& s, EffectOptions o) {
+  if (!s) return 0;
+  if (o.loops == 0 && o.volume == 1) return sfx::playEffect(s);
+  if (!G.configs.sound) return 0;
+  int channel = pf::audio::findFreeChannel();
+  if (channel == 0) return 0;
+  channel = pf::audio::play(s, {.channel = channel, .loops = o.loops});
+  if (channel > 0 && o.volume != 1) pf::audio::setVolume(o.volume, channel);
+  return channel;
+}
 int playMusic(const pf::audio::Sound& s) { return s ? sfx::playMusic(s) : 0; }
+
+void loadStageSounds(StageSounds& t) {
+  t.themeMusic = pf::audio::loadSound("Sound/global/themeMusic.mp3");
+  t.actionSound = pf::audio::loadSound("Sound/global/action.mp3");
+  t.timeOut = pf::audio::loadSound("Sound/global/timerout.mp3");
+  t.timeStop = pf::audio::loadSound("Sound/global/timer-stop.mp3");
+}
 
 void vibrate() {
   if (G.configs.vibrate) pf::system::vibrate();
@@ -93,16 +102,66 @@ void stopAllSound() { pf::audio::stop(0); }
 }  // namespace playScene
 
 // ---------------------------------------------------------------------------------------------------
+// Shared layout entries
+
+std::string FrameGui::roundFile(int n) { return "Images/gui/txtRound/" + std::to_string(n) + ".png"; }
+
+layout::Image FrameGui::bg(int stage) {
+  return {"Images/Stage" + std::to_string(stage) + "/bg.png", 320, 568, G.X, G.Y};
+}
+
+namespace {
+struct FrameGuiSlot {
+  bool made = false;
+  FrameGui gui;
+};
+}  // namespace
+
+const FrameGui& frameGui() {
+  auto& slot = pf::Runtime::current().service<FrameGuiSlot>();
+  if (slot.made) return slot.gui;
+  slot.made = true;
+  FrameGui& g = slot.gui;
+  g.bgroundTime = {"Images/gui/bgroundTime.png", 80, 25, 270, 25};
+  g.pts = {"Images/gui/pts.png", 45, 22, 287, 63};
+  g.ms = {"Images/gui/ms.png", 45, 22, 287, 63};
+  g.cutBoard = {"Images/gui/cutboard.png", 320, 320, G.X, 160};
+  g.round = {FrameGui::roundFile(1), 17, 17, 152, 275};
+  g.perfect = {"Images/gui/perfect.png", 100, 100, 0, 0};
+  g.good = {"Images/gui/good.png", 100, 100, 0, 0};
+  g.ok = {"Images/gui/ok.png", 100, 100, 0, 0};
+  g.goImage = {"Images/FONT/Go.png", 130, 50, 170, 180};
+  g.go = {"Images/FONT/Go.png", 130, 48.5f, 0, 0};
+  g.timer = {"Forte", 25, {1, 1, 1, 1}, 280, 25, "20"};
+  g.pauseButton = {"Images/gui/pause.png", 50, 50, 25, 100, std::nullopt, std::nullopt, 60, 60};
+  g.replayButton = {"Images/gui/replay.png", 50, 50, 25, 40};
+  g.btnPause = {"Images/gui/pause.png", 50, 50, 25, 100, 1.0f, 0.86f};
+  g.btnReplay = {"Images/gui/replay.png", 50, 50, 25, 40, 1.0f, 0.86f};
+  g.btnReplayPlain = {"Images/gui/replay.png", 50, 50, 25, 40};
+  return g;
+}
+
+// ---------------------------------------------------------------------------------------------------
 // PlayScene
 
-PlayScene::PlayScene(int stageNumber) : stageNumber_(stageNumber) {}
+PlayScene::PlayScene(int stageNumber) : stageNumber_(stageNumber) {
+  pauseAtPress = facts().pauseAtPress;
+  controlsThroughPause = facts().controlsThroughPause;
+}
 
 void PlayScene::create(pf::SceneEvent&) {
+  if (!frame_) {
+    auto& rt = pf::Runtime::current();
+    frame_ = rt.newOwner(sceneName() + ".frame");
+    place_ = rt.newOwner(sceneName() + ".popupPlace", frame_);
+    buttons_ = rt.newOwner(sceneName() + ".buttons", frame_);
+    runsOn_ = rt.newOwner(sceneName() + ".runsOn", frame_);
+    cosmetic_ = rt.newOwner(sceneName() + ".cosmetic", frame_);
+  }
   cancelEverything();
   clearControls();
   paused_ = ended_ = false;
   heldEnd_ = nullptr;
-  if (!placeOwner_) placeOwner_ = pf::Runtime::current().newOwner(sceneName() + ".popupPlace");
   themeChannel_ = 0;
   buildView(*view);
   startGame();
@@ -115,28 +174,46 @@ void PlayScene::enter(pf::SceneEvent& e) {
 void PlayScene::exit(pf::SceneEvent&) {
   cancelEverything();
   clearControls();
-  pf::timer::cancelAll(owner());
-  pf::transition::cancelAll(owner());
-  pf::events::removeAll(owner());
-  if (placeOwner_) {
-    pf::transition::cancelAll(placeOwner_);
-    pf::timer::cancelAll(placeOwner_);
-  }
+  pf::owner::cancel(owner());
+  pf::owner::cancel(frame_);
+  if (overView_) overView_->removeSelf();
+  overView_ = nullptr;
   heldEnd_ = nullptr;
   paused_ = false;
   ++pauseSerial_;
 }
 
-pf::Group& PlayScene::popupLayer() { return *view; }
+void PlayScene::destroy(pf::SceneEvent&) {
+  pf::owner::cancel(frame_);
+  if (overView_) overView_->removeSelf();
+  overView_ = nullptr;
+}
 
-int PlayScene::liveTimers() const {
-  int n = 0;
-  for (auto h : timers_) n += pf::timer::isLive(h) ? 1 : 0;
-  return n;
+pf::Group& PlayScene::overView() {
+  if (!overView_ || overView_->isRemoved()) {
+    overView_ = pf::display::newGroup(&pf::display::stage());
+    overView_->name = sceneName() + ".over";
+  } else {
+    overView_->toFront();
+  }
+  return *overView_;
+}
+
+pf::Group& PlayScene::popupLayer() { return *view; }
+pf::Group& PlayScene::pausePopupLayer() {
+  return facts().pausePopup == PopupPlace::OverView ? overView() : popupLayer();
+}
+pf::Group& PlayScene::resultPopupLayer() {
+  return facts().resultPopup == PopupPlace::OverView ? overView() : popupLayer();
+}
+
+int PlayScene::liveTimers() const { return owner() ? pf::timer::count(owner()) : 0; }
+
+pf::Owner PlayScene::makeOwner(const std::string& label, Hold hold) {
+  return pf::Runtime::current().newOwner(sceneName() + "." + label, hold == Hold::ByPause ? owner() : runsOn_);
 }
 
 void PlayScene::prune() {
-  std::erase_if(timers_, [](pf::TimerHandle h) { return !pf::timer::isLive(h); });
   std::erase_if(moves_, [](const std::shared_ptr<Move>& m) {
     return !m->stopped && !pf::transition::isLive(m->handle);
   });
@@ -145,22 +222,28 @@ void PlayScene::prune() {
 // --- timers -----------------------------------------------------------------------------------------
 
 pf::TimerHandle PlayScene::every(double ms, std::function<void(const pf::TimerEvent&)> fn) {
-  prune();
-  auto h = pf::timer::performWithDelay(owner(), ms, std::move(fn), 0);
-  timers_.push_back(h);
-  return h;
+  return pf::timer::performWithDelay(owner(), ms, std::move(fn), 0);
 }
 
 pf::TimerHandle PlayScene::after(double ms, std::function<void()> fn) {
-  prune();
-  auto h = pf::timer::performWithDelay(owner(), ms, [fn = std::move(fn)](const pf::TimerEvent&) { fn(); }, 1);
-  timers_.push_back(h);
-  return h;
+  return pf::timer::performWithDelay(owner(), ms, [fn = std::move(fn)](const pf::TimerEvent&) { fn(); }, 1);
 }
 
 void PlayScene::cancelTimer(pf::TimerHandle& h) {
   if (h) pf::timer::cancel(h);
   h = {};
+}
+
+pf::TimerHandle PlayScene::countdown(int from, int step, double periodMs, std::function<void()> onDone,
+                                     std::function<void(int)> onTick) {
+  auto left = std::make_shared<int>(from);
+  return every(periodMs, [left, step, onDone = std::move(onDone), onTick = std::move(onTick)](const pf::TimerEvent& e) {
+    *left -= step;
+    if (onTick) onTick(*left);
+    if (*left >= 0) return;
+    pf::timer::cancel(e.source);
+    if (onDone) onDone();
+  });
 }
 
 // --- moves ------------------------------------------------------------------------------------------
@@ -172,7 +255,7 @@ void PlayScene::startMove(const std::shared_ptr<Move>& m) {
   std::weak_ptr<Move> wm = m;
   p.onStart = [wm, userStart = m->params.onStart](const std::shared_ptr<pf::DisplayObject>& o) {
     auto mm = wm.lock();
-    if (!mm || mm->started) return;
+    if (!mm || (mm->started && mm->start == MoveStart::Once)) return;
     mm->started = true;
     if (userStart) userStart(o);
   };
@@ -182,67 +265,75 @@ void PlayScene::startMove(const std::shared_ptr<Move>& m) {
   };
   m->stopped = false;
   m->handle = pf::transition::to(owner(), obj, std::move(p));
+  if (!m->origin) m->origin = m->handle;
 }
 
-pf::TransitionHandle PlayScene::move(const std::shared_ptr<pf::DisplayObject>& obj, pf::TweenParams params) {
+pf::TransitionHandle PlayScene::move(const std::shared_ptr<pf::DisplayObject>& obj, pf::TweenParams params,
+                                     MoveStart start) {
   prune();
   auto m = std::make_shared<Move>();
   m->obj = obj;
   m->params = std::move(params);
+  m->start = start;
   moves_.push_back(m);
   startMove(m);
-  return m->handle;
+  return m->origin;
 }
 
 void PlayScene::cancelMove(pf::TransitionHandle& h) {
   std::erase_if(moves_, [&](const std::shared_ptr<Move>& m) {
-    if (!(m->handle == h)) return false;
+    if (!(m->origin == h) && !(m->handle == h)) return false;
     pf::transition::cancel(m->handle);
     return true;
   });
   h = {};
 }
 
+bool PlayScene::isMoving(pf::TransitionHandle h) const {
+  for (auto& m : moves_)
+    if ((m->origin == h || m->handle == h) && (m->stopped || pf::transition::isLive(m->handle))) return true;
+  return false;
+}
+
 // --- per-frame handlers -------------------------------------------------------------------------------
 
 void PlayScene::addFrameHandler(const std::string& key, std::function<void(const pf::FrameEvent&)> fn) {
-  if (hasFrameHandler(key)) return;
-  frameHandlers_.push_back({key, std::move(fn), true, false});
-  auto& fh = frameHandlers_.back();
-  pf::events::addEnterFrame(owner(), key, fh.fn);
+  pf::events::addEnterFrame(owner(), key, std::move(fn));
 }
 
-void PlayScene::removeFrameHandler(const std::string& key) {
-  std::erase_if(frameHandlers_, [&](const FrameHandler& fh) {
-    if (fh.key != key) return false;
-    if (fh.attached) pf::events::removeEnterFrame(owner(), key);
-    return true;
-  });
-}
+void PlayScene::removeFrameHandler(const std::string& key) { pf::events::removeEnterFrame(owner(), key); }
 
-bool PlayScene::hasFrameHandler(const std::string& key) const {
-  return std::any_of(frameHandlers_.begin(), frameHandlers_.end(),
-                     [&](const FrameHandler& fh) { return fh.key == key; });
-}
+bool PlayScene::hasFrameHandler(const std::string& key) const { return pf::events::hasEnterFrame(owner(), key); }
 
 // --- controls ---------------------------------------------------------------------------------------
 
 void PlayScene::addControl(const std::shared_ptr<pf::DisplayObject>& obj, float w, float h,
                            std::function<void(const pf::TouchEvent&)> handler, Vibrate vib) {
+  ControlOptions o;
+  o.vibrate = vib;
+  addControl(obj, w, h, std::move(handler), std::move(o));
+}
+
+void PlayScene::addControl(const std::shared_ptr<pf::DisplayObject>& obj, float w, float h,
+                           std::function<void(const pf::TouchEvent&)> handler, ControlOptions options) {
   auto c = std::make_shared<Control>();
   c->obj = obj;
   c->w = w;
   c->h = h;
   c->handler = std::move(handler);
-  c->vib = vib;
+  c->options = std::move(options);
   controls_.push_back(c);
-  if (controlsAttached_) {
-    std::weak_ptr<Control> wc = c;
-    obj->onTouch = [this, wc](const pf::TouchEvent& e) {
-      auto cc = wc.lock();
-      return cc && controlTouch(cc, e);
-    };
-  }
+  if (controlsAttached_) listenControl(c);
+}
+
+void PlayScene::listenControl(const std::shared_ptr<Control>& c) {
+  auto obj = c->obj.lock();
+  if (!obj) return;
+  std::weak_ptr<Control> wc = c;
+  pf::display::listen(owner(), obj, [this, wc](const pf::TouchEvent& e) {
+    auto cc = wc.lock();
+    return cc && controlTouch(cc, e);
+  });
 }
 
 void PlayScene::clearControls() {
@@ -253,15 +344,7 @@ void PlayScene::clearControls() {
 void PlayScene::attachControls() {
   if (controlsAttached_ || ended_) return;
   controlsAttached_ = true;
-  for (auto& c : controls_) {
-    auto obj = c->obj.lock();
-    if (!obj) continue;
-    std::weak_ptr<Control> wc = c;
-    obj->onTouch = [this, wc](const pf::TouchEvent& e) {
-      auto cc = wc.lock();
-      return cc && controlTouch(cc, e);
-    };
-  }
+  for (auto& c : controls_) listenControl(c);
 }
 
 void PlayScene::releaseControl(Control& c) {
@@ -279,7 +362,7 @@ void PlayScene::detachControls() {
   if (!controlsAttached_) return;
   controlsAttached_ = false;
   for (auto& c : controls_) {
-    if (auto obj = c->obj.lock()) obj->onTouch = nullptr;
+    if (auto obj = c->obj.lock()) pf::display::unlisten(obj);
     releaseControl(*c);  // a control let go while pressed takes its layout size back
   }
 }
@@ -288,17 +371,26 @@ bool PlayScene::controlTouch(const std::shared_ptr<Control>& c, const pf::TouchE
   if (!controlsAttached_ || paused_) return true;  // no answers while paused; the touch stops here
   auto obj = c->obj.lock();
   if (!obj) return false;
-  bool began = e.phase == "began";
-  if (c->vib == Vibrate::OnEveryEvent || began) playScene::vibrate();
+  const auto& o = c->options;
+  if (o.refuses && o.refuses(e)) return true;
+  bool began = e.phase == pf::TouchPhase::Began;
+  if (o.vibrate == Vibrate::OnEveryEvent || (o.vibrate == Vibrate::OnBegan && began)) playScene::vibrate();
   if (began) {
-    obj->width = c->w * 0.86f;
-    obj->height = c->h * 0.86f;
+    obj->width = c->w * o.pressScale;
+    obj->height = c->h * o.pressScale;
     c->pressedBy = e.id;
-    pf::display::setFocus(obj, e.id);
+    if (!o.followFinger) pf::display::setFocus(obj, e.id);
   }
   auto handler = c->handler;  // the handler may detach or clear the controls
   if (handler) handler(e);
-  if (e.phase == "ended" || e.phase == "cancelled") releaseControl(*c);
+  if (pf::endsTouch(e.phase)) {
+    releaseControl(*c);
+    if (o.followFinger) {
+      auto all = controls_;
+      for (auto& other : all)
+        if (other->pressedBy == e.id) releaseControl(*other);
+    }
+  }
   return true;
 }
 
@@ -315,41 +407,53 @@ void PlayScene::resumeTheme() {
   if (themeChannel_ > 0 && G.configs.music) pf::audio::resume(themeChannel_);
 }
 
-// --- buttons ----------------------------------------------------------------------------------------
+// --- builders ---------------------------------------------------------------------------------------
 
-namespace {
-// The same picture for the rest and the pressed look; acts as soon as a touch begins.
-std::shared_ptr<pf::Group> pressButton(pf::Group& parent, const CornerButton& b, pf::Owner owner,
-                                       std::function<void()> onPress) {
-  ui::ButtonOptions o;
-  o.defaultSrc = b.file;
-  o.defaultX = b.w;
-  o.defaultY = b.h;
-  o.overSrc = b.file;
-  o.overX = b.overW;
-  o.overY = b.overH;
-  o.overAlpha = b.overAlpha;
-  o.overScale = b.overScale;
-  o.x = b.x;
-  o.y = b.y;
-  o.owner = owner;
-  o.onPress = [onPress = std::move(onPress)](const pf::TouchEvent&) { onPress(); };
-  auto button = ui::newButton(std::move(o));
-  parent.insert(button);
-  return button;
-}
-}  // namespace
-
-std::shared_ptr<pf::Group> PlayScene::makePauseButton(pf::Group& parent, const CornerButton& b) {
-  auto g = pressButton(parent, b, owner(), [this] { onPauseButtonPress(); });
-  g->name = "pauseButton";
-  return g;
+std::shared_ptr<ui::Button> PlayScene::makePauseButton(pf::Group& parent, const layout::Button& b) {
+  return layout::button(parent, b, buttons_, {[this](const pf::TouchEvent&) { onPauseButtonPress(); }, nullptr},
+                        "pauseButton");
 }
 
-std::shared_ptr<pf::Group> PlayScene::makeReplayButton(pf::Group& parent, const CornerButton& b) {
-  auto g = pressButton(parent, b, owner(), [this] { onReplayButtonTap(); });
-  g->name = "replayButton";
-  return g;
+std::shared_ptr<ui::Button> PlayScene::makeReplayButton(pf::Group& parent, const layout::Button& b) {
+  return layout::button(parent, b, buttons_, {[this](const pf::TouchEvent&) { onReplayButtonTap(); }, nullptr},
+                        "replayButton");
+}
+
+ClockDisplay PlayScene::makeClock(pf::Group& parent, const layout::Text& style, const pf::audio::Sound& warnSound,
+                                  const layout::Image& box) {
+  ClockDisplay c;
+  c.box = layout::image(parent, box, "bgroundTime");
+  c.box->isVisible = false;
+  c.text = layout::text(parent, style, "timer");
+  c.normal = style.color;
+  c.text->isVisible = false;
+  c.warnBelow = facts().warnBelow;
+  c.soundEvery = facts().warnSoundEvery;
+  c.warnSound = warnSound;
+  return c;
+}
+
+PointsDisplay PlayScene::makePoints(pf::Group& parent, std::shared_ptr<pf::Group> rowLayer, const layout::Image& pts) {
+  PointsDisplay p;
+  p.pts = layout::image(parent, pts, "pts");
+  p.pts->isVisible = false;
+  p.layer = rowLayer ? std::move(rowLayer) : pf::display::newGroup(&parent);
+  return p;
+}
+
+Ratings PlayScene::makeRatings(pf::Group& parent, pf::Point perfectAt, pf::Point goodAt, pf::Point okAt) {
+  const auto& g = frameGui();
+  auto at = [](layout::Image e, pf::Point p) {
+    e.x = p.x;
+    e.y = p.y;
+    return e;
+  };
+  Ratings r;
+  r.perfect = layout::image(parent, at(g.perfect, perfectAt), "perfect");
+  r.good = layout::image(parent, at(g.good, goodAt), "good");
+  r.ok = layout::image(parent, at(g.ok, okAt), "ok");
+  r.hideAll();
+  return r;
 }
 
 // --- pause and resume -------------------------------------------------------------------------------
@@ -369,9 +473,9 @@ void PlayScene::onPauseButtonPress() {
   }
   auto popup = make([this] { resumeFunction(); }, [this] { onReplayButtonTap(); });
   int serial = ++pauseSerial_;
-  auto wrap = popup::dropIn(&popupLayer(), popup, popup::kPauseDropMs, [this, serial] {
+  auto wrap = popup::dropIn(&pausePopupLayer(), popup, popup::kPauseDropMs, [this, serial] {
     if (paused_ && serial == pauseSerial_ && !pauseAtPress) pauseFunction();
-  }, placeOwner_);
+  }, place_);
   wrap->name = "pauseDrop";
   pauseWrap_ = wrap;
 }
@@ -381,48 +485,31 @@ void PlayScene::pauseStage() {
   stageHeld_ = true;
   pauseTheme();
   prune();
-  timersHeldByPause_.clear();
-  for (auto h : timers_) {
-    if (pf::timer::isLive(h) && !pf::timer::isPaused(h)) {
-      pf::timer::pause(h);
-      timersHeldByPause_.push_back(h);
-    }
-  }
   for (auto& m : moves_) {
     if (m->stopped || !pf::transition::isLive(m->handle)) continue;
     m->rest = pf::transition::remaining(m->handle);
     pf::transition::cancel(m->handle);
     m->stopped = true;
   }
-  for (auto& fh : frameHandlers_) {
-    if (!fh.attached) continue;
-    pf::events::removeEnterFrame(owner(), fh.key);
-    fh.attached = false;
-    fh.heldByPause = true;
+  if (!controlsThroughPause) {
+    controlsHeldByPause_ = controlsAttached_;
+    detachControls();
   }
-  controlsHeldByPause_ = controlsAttached_;
-  detachControls();
+  pf::owner::pause(owner());
 }
 
 void PlayScene::resumeStage() {
   paused_ = false;
   if (stageHeld_) {
     stageHeld_ = false;
+    pf::owner::resume(owner());
     resumeTheme();
-    for (auto h : timersHeldByPause_) pf::timer::resume(h);
-    timersHeldByPause_.clear();
     auto stopped = moves_;
     for (auto& m : stopped) {
       if (!m->stopped) continue;
       m->params.time = m->rest;
       m->params.delay = 0;
       startMove(m);
-    }
-    for (auto& fh : frameHandlers_) {
-      if (!fh.heldByPause) continue;
-      fh.heldByPause = false;
-      fh.attached = true;
-      pf::events::addEnterFrame(owner(), fh.key, fh.fn);
     }
     if (controlsHeldByPause_ && mayReattachControls()) attachControls();
     controlsHeldByPause_ = false;
@@ -437,21 +524,18 @@ void PlayScene::resumeStage() {
 // --- replay -----------------------------------------------------------------------------------------
 
 void PlayScene::cancelEverything() {
-  for (auto h : timers_) pf::timer::cancel(h);
-  timers_.clear();
-  timersHeldByPause_.clear();
   for (auto& m : moves_) pf::transition::cancel(m->handle);
   moves_.clear();
-  for (auto& fh : frameHandlers_)
-    if (fh.attached) pf::events::removeEnterFrame(owner(), fh.key);
-  frameHandlers_.clear();
   detachControls();
   controlsHeldByPause_ = false;
   stageHeld_ = false;
+  if (owner()) pf::owner::cancel(owner());
+  if (runsOn_) pf::owner::cancel(runsOn_);
 }
 
 void PlayScene::onReplayButtonTap() {
-  playScene::playEffect(sfx::table().click);
+  const bool click = replayClicks();
+  if (click && !clickAfterClear) playScene::playEffect(sfx::table().click);
   paused_ = false;
   ended_ = false;
   heldEnd_ = nullptr;
@@ -459,6 +543,7 @@ void PlayScene::onReplayButtonTap() {
   cancelEverything();
   if (!view) return;
   clearGame();
+  if (click && clickAfterClear) playScene::playEffect(sfx::table().click);
   restartGame();
 }
 
@@ -478,12 +563,17 @@ void PlayScene::endGame(std::function<void()> openPopup) {
 
 void PlayScene::placeResult(const std::shared_ptr<pf::Group>& g, std::optional<float> fromY) {
   if (!g || !view) return;
-  popupLayer().insert(g);
+  resultPopupLayer().insert(g);
   std::function<void()> onStart;
   if (fromY) onStart = [weak = std::weak_ptr<pf::Group>(g), y0 = *fromY] {
     if (auto o = weak.lock()) o->y = y0;
   };
-  popup::showInPlace(g, std::move(onStart), placeOwner_);
+  popup::showInPlace(g, std::move(onStart), place_);
+}
+
+void PlayScene::finishWin(int value) {
+  const auto& b = facts().bounds;
+  finishWin(value, playScene::stars(stageNumber_, value, b), b);
 }
 
 void PlayScene::finishWin(int value, int stars, const playScene::StarBounds& labels) {
@@ -560,8 +650,8 @@ void PointsDisplay::show(int points) {
   row = textProcess::exchange(points);
   if (layer && row) {
     layer->insert(row);
-    row->x = -50;
-    row->y = 60;
+    row->x = rowAt.x;
+    row->y = rowAt.y;
   }
   if (pts) pts->isVisible = true;
 }
@@ -599,17 +689,14 @@ Ratings::Kind Ratings::rate(int time, int perfectMax, int goodMax, std::optional
 void GameTickScene::startLeadIn(std::function<void()> onPlay, int from) {
   leadInCount_ = from;
   cancelTimer(leadInTimer);
-  leadInTimer = every(100, [this, onPlay = std::move(onPlay)](const pf::TimerEvent&) {
-    leadInCount_ -= 100;
-    if (leadInCount_ < 0) {
-      cancelTimer(leadInTimer);
-      onPlay();
-    }
-  });
+  leadInTimer = countdown(from, 100, 100, [this, onPlay = std::move(onPlay)] {
+    leadInTimer = {};
+    onPlay();
+  }, [this](int left) { leadInCount_ = left; });
 }
 
 void ReadyTickScene::startGame() {
-  state = "start";
+  state = ReadyState::Start;
   actionPlayed = false;
   lost_ = false;
   resetGame();
@@ -628,7 +715,7 @@ void ReadyTickScene::Init() {
   roundNumber = nullptr;
   ratings.hideAll();
   readyCount = readyStart;
-  state = "start";
+  state = ReadyState::Start;
   clock.hide();
   clock.reset();
   lost_ = false;
@@ -649,13 +736,13 @@ void ReadyTickScene::countdownReady() {
   readyCount -= 100;
   if (readyCount < goThreshold) {
     ratings.hideAll();
-    if (state == "start") {
+    if (state == ReadyState::Start) {
       if (goImage) goImage->isVisible = true;
       if (!actionPlayed) {
         actionPlayed = true;
         playScene::playEffect(actionSound);
       }
-    } else if (state == "wait") {
+    } else if (state == ReadyState::Wait) {
       if (board) {
         board->toFront();
         board->isVisible = true;
@@ -673,10 +760,11 @@ void ReadyTickScene::countdownReady() {
     roundNumber = nullptr;
     cancelTimer(timer_countdownReady);
     dealRound();
-    state = "play";
+    state = ReadyState::Play;
     playClock = roundLimit();
     dealtLimit_ = playClock;
     clock.show(playClock);
+    if (dealClockText && clock.text) clock.text->setText(*dealClockText);
     cancelTimer(timer_countdown);
     timer_countdown = every(10, [this](const pf::TimerEvent&) { countdownTime(); });
     attachControls();
@@ -684,7 +772,7 @@ void ReadyTickScene::countdownReady() {
 }
 
 void ReadyTickScene::countdownTime() {
-  playClock -= 31;
+  playClock -= playStep;
   if (playClock >= 0) {
     clock.show(playClock);
     return;
@@ -702,19 +790,25 @@ void ReadyTickScene::onClockOut() {
 
 int ReadyTickScene::solveRound() {
   cancelTimer(timer_countdown);
-  state = "wait";
+  state = ReadyState::Wait;
   detachControls();
   return dealtLimit_ - playClock;
 }
 
-void ReadyTickScene::nextRound(const std::string& roundNumberFile, float x, float y, float w, float h) {
+void ReadyTickScene::nextRound(const std::string& roundNumberFile, float x, float y, float w, float h,
+                               pf::Group* layer) {
   if (roundNumber) roundNumber->removeSelf();
-  roundNumber = pf::display::newImage(view.get(), roundNumberFile, w, h);
+  roundNumber = pf::display::newImage(layer ? layer : view.get(), roundNumberFile, w, h);
   roundNumber->x = x;
   roundNumber->y = y;
   roundNumber->isVisible = false;
-  readyCount = readyStart;
+  readyCount = roundReadyStart.value_or(readyStart);
   startReadyTick();
+}
+
+void ReadyTickScene::nextRound(int round, pf::Group* layer) {
+  const auto& r = frameGui().round;
+  nextRound(FrameGui::roundFile(round), r.x, r.y, r.w, r.h, layer);
 }
 
 void ReadyTickScene::loseRound() {

@@ -25,34 +25,36 @@
 #include "game/global1.hpp"
 #include "game/Stage1/Stage1Home.hpp"
 #include "game/loading.hpp"
+#include "game/sceneNames.hpp"
 #include "game/stagePlaceholder.hpp"
 #include "platform/scene.hpp"
 
 namespace game {
 
 void registerScenes() {
-  pf::scene::registerScene("loading", [] { return std::make_shared<Loading>(); });
-  pf::scene::registerScene("Home.Home", [] { return std::make_shared<Home::Home>(); });
-  pf::scene::registerScene("Stage1.Stage1Intro", [] { return std::make_shared<Stage1::Stage1Intro>(); });
-  pf::scene::registerScene("Stage2.Stage2Intro", [] { return std::make_shared<Stage2::Stage2Intro>(); });
-  pf::scene::registerScene("Stage3.Stage3Intro", [] { return std::make_shared<Stage3::Stage3Intro>(); });
-  pf::scene::registerScene("Stage4.Stage4Intro", [] { return std::make_shared<Stage4::Stage4Intro>(); });
-  pf::scene::registerScene("Stage5.Stage5Intro", [] { return std::make_shared<Stage5::Stage5Intro>(); });
-  pf::scene::registerScene("Stage6.Stage6Intro", [] { return std::make_shared<Stage6::Stage6Intro>(); });
-  pf::scene::registerScene("Stage7.Stage7Intro", [] { return std::make_shared<Stage7::Stage7Intro>(); });
-  pf::scene::registerScene("Stage8.Stage8Intro", [] { return std::make_shared<Stage8::Stage8Intro>(); });
-  pf::scene::registerScene("Stage9.Stage9Intro", [] { return std::make_shared<Stage9::Stage9Intro>(); });
-  pf::scene::registerScene("Stage10.Stage10Intro", [] { return std::make_shared<Stage10::Stage10Intro>(); });
-  pf::scene::registerScene("Stage11.Stage11Intro", [] { return std::make_shared<Stage11::Stage11Intro>(); });
-  pf::scene::registerScene("Stage12.Stage12Intro", [] { return std::make_shared<Stage12::Stage12Intro>(); });
-  pf::scene::registerScene("Stage13.Stage13Intro", [] { return std::make_shared<Stage13::Stage13Intro>(); });
-  pf::scene::registerScene("Stage14.Stage14Intro", [] { return std::make_shared<Stage14::Stage14Intro>(); });
-  pf::scene::registerScene("Stage15.Stage15Intro", [] { return std::make_shared<Stage15::Stage15Intro>(); });
-  pf::scene::registerScene("Stage16.Stage16Intro", [] { return std::make_shared<Stage16::Stage16Intro>(); });
-  pf::scene::registerScene("Stage17.Stage17Intro", [] { return std::make_shared<Stage17::Stage17Intro>(); });
-  pf::scene::registerScene("Stage18.Stage18Intro", [] { return std::make_shared<Stage18::Stage18Intro>(); });
-  pf::scene::registerScene("Stage1.Stage1Home", [] { return std::make_shared<Stage1::Stage1Home>(); });
-  // Play scenes not built yet; keep this after every stage's own line.
+  pf::scene::registerScene(scenes::kLoading, [] { return std::make_shared<Loading>(); });
+  pf::scene::registerScene(scenes::kHome, [] { return std::make_shared<Home::Home>(); });
+  pf::scene::registerScene(scenes::stageIntro(1), [] { return std::make_shared<Stage1::Stage1Intro>(); });
+  pf::scene::registerScene(scenes::stageIntro(2), [] { return std::make_shared<Stage2::Stage2Intro>(); });
+  pf::scene::registerScene(scenes::stageIntro(3), [] { return std::make_shared<Stage3::Stage3Intro>(); });
+  pf::scene::registerScene(scenes::stageIntro(4), [] { return std::make_shared<Stage4::Stage4Intro>(); });
+  pf::scene::registerScene(scenes::stageIntro(5), [] { return std::make_shared<Stage5::Stage5Intro>(); });
+  pf::scene::registerScene(scenes::stageIntro(6), [] { return std::make_shared<Stage6::Stage6Intro>(); });
+  pf::scene::registerScene(scenes::stageIntro(7), [] { return std::make_shared<Stage7::Stage7Intro>(); });
+  pf::scene::registerScene(scenes::stageIntro(8), [] { return std::make_shared<Stage8::Stage8Intro>(); });
+  pf::scene::registerScene(scenes::stageIntro(9), [] { return std::make_shared<Stage9::Stage9Intro>(); });
+  pf::scene::registerScene(scenes::stageIntro(10), [] { return std::make_shared<Stage10::Stage10Intro>(); });
+  pf::scene::registerScene(scenes::stageIntro(11), [] { return std::make_shared<Stage11::Stage11Intro>(); });
+  pf::scene::registerScene(scenes::stageIntro(12), [] { return std::make_shared<Stage12::Stage12Intro>(); });
+  pf::scene::registerScene(scenes::stageIntro(13), [] { return std::make_shared<Stage13::Stage13Intro>(); });
+  pf::scene::registerScene(scenes::stageIntro(14), [] { return std::make_shared<Stage14::Stage14Intro>(); });
+  pf::scene::registerScene(scenes::stageIntro(15), [] { return std::make_shared<Stage15::Stage15Intro>(); });
+  pf::scene::registerScene(scenes::stageIntro(16), [] { return std::make_shared<Stage16::Stage16Intro>(); });
+  pf::scene::registerScene(scenes::stageIntro(17), [] { return std::make_shared<Stage17::Stage17Intro>(); });
+  pf::scene::registerScene(scenes::stageIntro(18), [] { return std::make_shared<Stage18::Stage18Intro>(); });
+  pf::scene::registerScene(scenes::stageHome(1), [] { return std::make_shared<Stage1::Stage1Home>(); });
+  // A built stage's play scene: one line each, in stage order, above this one; every stage without a
+  // line gets the stand-in.
   stagePlaceholder::registerPlaceholders();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/log.hpp"
 #include "platform/timer.hpp"
 #include "platform/transition.hpp"
+#include "game/sceneNames.hpp"
 
 namespace game {
 
@@ -62,8 +63,7 @@ StageIntro::StageIntro(int stage, LayoutFactory layout, introDemo::Demo demo)
     : stage_(stage), layoutFactory_(std::move(layout)), demo_(std::move(demo)) {}
 
 std::string StageIntro::playSceneName() const {
-  const std::string n = std::to_string(stage_);
-  return "Stage" + n + ".Stage" + n + "Home";
+  return scenes::stageHome(stage_);
 }
 
 const StageIntroGui& StageIntro::gui() {
@@ -206,12 +206,12 @@ void StageIntro::create(pf::SceneEvent&) {
   help->onTap = [](const pf::TapEvent&) { return true; };
   auto home = popup::imageButton(v, L.btnHome, owner(), [this](const pf::TouchEvent&) {
     click();
-    pf::scene::gotoScene("Home.Home", "fade", kFadeMs);
+    pf::scene::gotoScene(scenes::kHome, pf::scene::Change::fade(kFadeMs));
   });
   home->name = "btnHome";
   auto play = popup::imageButton(v, L.btnPlay, owner(), [this](const pf::TouchEvent&) {
     click();
-    pf::scene::gotoScene(playSceneName(), "fade", kFadeMs);
+    pf::scene::gotoScene(playSceneName(), pf::scene::Change::fade(kFadeMs));
   });
   play->name = "btnPlay";
 }

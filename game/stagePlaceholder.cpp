@@ -7,6 +7,7 @@
 #include "game/popup/popupCommon.hpp"
 #include "game/sfx.hpp"
 #include "platform/log.hpp"
+#include "game/sceneNames.hpp"
 
 namespace game::stagePlaceholder {
 
@@ -19,7 +20,7 @@ void PlayPlaceholder::create(pf::SceneEvent& e) {
   popup::ButtonEntry home{"Images/gui/home.png", 50, 50, 40, G.H - 30, 1.0f, 0.86f};
   auto b = popup::imageButton(view.get(), home, owner(), [](const pf::TouchEvent&) {
     sfx::playEffect(sfx::table().click);
-    pf::scene::gotoScene("Home.Home", "fade", 200);
+    pf::scene::gotoScene(scenes::kHome, pf::scene::Change::fade(200));
   });
   b->name = "btnHome";
   pf::log(e.name + ": the play scene is not built yet; showing its background");

@@ -200,7 +200,7 @@ bool Button::handleTouch(const pf::TouchEvent& e) {
     lastClick() = now;
     return true;
   }
-  if (e.phase == "began") {
+  if (e.phase == pf::TouchPhase::Began) {
     if (now - lastClick() < kGuardMs - kClockSlack) return false;
     showPressed(true);
     if (_onEvent) {
@@ -224,7 +224,7 @@ bool Button::handleTouch(const pf::TouchEvent& e) {
     lastClick() = now;
     return true;
   }
-  if (e.phase == "moved") {
+  if (e.phase == pf::TouchPhase::Moved) {
     showPressed(inside(*this, e.x, e.y));
     if ((std::fabs(e.x - x0) > kMoveThreshold || std::fabs(e.y - y0) > kMoveThreshold) && _onMove) {
       showPressed(false);
@@ -237,7 +237,7 @@ bool Button::handleTouch(const pf::TouchEvent& e) {
     lastClick() = now;
     return true;
   }
-  if (e.phase == "ended" || e.phase == "cancelled") {
+  if (e.phase == pf::TouchPhase::Ended || e.phase == pf::TouchPhase::Cancelled) {
     bool in = inside(*this, e.x, e.y);
     if (over_) {
       showPressed(false);
@@ -246,7 +246,7 @@ bool Button::handleTouch(const pf::TouchEvent& e) {
         default_->yScale = kReleaseScale;
       }
     }
-    startSpring(e, e.phase == "ended" && in);
+    startSpring(e, e.phase == pf::TouchPhase::Ended && in);
     pf::display::setFocus(nullptr, e.id);
     isFocus = false;
   }

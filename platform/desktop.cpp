@@ -54,15 +54,15 @@ Point EventMapper::toContent(float wx, float wy) const {
   return {(wx * pxPerWindowX_ - vp_.offsetX) / s, (wy * pxPerWindowY_ - vp_.offsetY) / s};
 }
 
-void EventMapper::touch(int id, const char* phase, Point p) { push(TouchInput{id, phase, p.x, p.y}); }
+void EventMapper::touch(int id, TouchPhase phase, Point p) { push(TouchInput{id, phase, p.x, p.y}); }
 
 void EventMapper::suspend() {
   if (suspended_) return;
   suspended_ = true;
   // Held touches end as cancelled; sound pauses with the app and comes back with it.
-  if (mouseDown_) touch(1, "cancelled", lastMouse_);
+  if (mouseDown_) touch(1, TouchPhase::Cancelled, lastMouse_);
   mouseDown_ = false;
-  for (auto& [finger, id] : fingers_) touch(id, "cancelled", fingerAt_[id]);
+  for (auto& [finger, id] : fingers_) touch(id, TouchPhase::Cancelled, fingerAt_[id]);
   fingers_.clear();
   fingerAt_.clear();
   pausedBySuspend_.clear();
@@ -104,18 +104,18 @@ void EventMapper::handle(const SDL_Event& e) {
       mouseDown_ = true;
       lastMouse_ = toContent(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       textfield::handlePointerDown(lastMouse_.x, lastMouse_.y);
-      touch(1, "began", lastMouse_);
+      touch(1, TouchPhase::Began, lastMouse_);
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
       lastMouse_ = toContent(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-      touch(1, "moved", lastMouse_);
+      touch(1, TouchPhase::Moved, lastMouse_);
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
       mouseDown_ = false;
       lastMouse_ = toContent(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-      touch(1, "ended", lastMouse_);
+      touch(1, TouchPhase::Ended, lastMouse_);
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -130,10 +130,10 @@ void EventMapper::handle(const SDL_Event& e) {
         fingers_[e.tfinger.fingerId] = id;
         fingerAt_[id] = p;
         textfield::handlePointerDown(p.x, p.y);
-        touch(id, "began", p);
+        touch(id, TouchPhase::Began, p);
       } else if (it != fingers_.end()) {
         int id = it->second;
-        touch(id, e.type == SDL_FINGERUP ? "ended" : "moved", p);
+        touch(id, e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, p);
         if (e.type == SDL_FINGERUP) {
           fingers_.erase(it);
           fingerAt_.erase(id);

@@ -46,7 +46,7 @@ class EventMapper {
 
  private:
   Point toContent(float windowX, float windowY) const;
-  void touch(int id, const char* phase, Point p);
+  void touch(int id, TouchPhase phase, Point p);
   void suspend();
   void resume();
 

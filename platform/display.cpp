@@ -421,6 +421,26 @@ std::shared_ptr<Sprite> newSprite(Group* parent, SheetOptions sheet, std::vector
   return adopt(parent, sp);
 }
 
+void listen(Owner owner, const std::shared_ptr<DisplayObject>& obj, std::function<bool(const TouchEvent&)> onTouch,
+            std::function<bool(const TapEvent&)> onTap) {
+  if (!obj) return;
+  auto& s = rs();
+  if (!obj->listenerOwner) {
+    std::erase_if(s.ownedTouch, [](const std::weak_ptr<DisplayObject>& w) { return w.expired(); });
+    s.ownedTouch.push_back(obj);
+  }
+  obj->listenerOwner = owner;
+  obj->onTouch = std::move(onTouch);
+  obj->onTap = std::move(onTap);
+}
+
+void unlisten(const std::shared_ptr<DisplayObject>& obj) {
+  if (!obj) return;
+  obj->onTouch = nullptr;
+  obj->onTap = nullptr;
+  obj->listenerOwner = {};
+}
+
 void setFocus(const std::shared_ptr<DisplayObject>& obj, int touchId) {
   auto& s = rs();
   auto it = s.touches.find(touchId);

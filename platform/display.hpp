@@ -17,7 +17,7 @@ class DisplayObject;
 enum class ObjKind { Group, Image, Rect, RoundedRect, Text, Sprite };
 
 struct TouchEvent {
-  std::string phase;  // "began", "moved", "ended", "cancelled"
+  TouchPhase phase = TouchPhase::Began;
   int id = 0;
   float x = 0, y = 0, xStart = 0, yStart = 0;
   double time = 0;  // getTimer() at dispatch
@@ -56,9 +56,11 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   Color tint;                            // multiplies the object's colours
   std::string name;                      // for tests and diagnostics
 
-  // Touch and tap listeners; answering true stops the event there.
+  // Touch and tap listeners; answering true stops the event there. Set through display::listen they
+  // carry an owner: skipped while it is paused (the event goes on below), removed when it is cancelled.
   std::function<bool(const TouchEvent&)> onTouch;
   std::function<bool(const TapEvent&)> onTap;
+  Owner listenerOwner;
 
   Group* parent() const { return parent_; }
   bool isRemoved() const { return removed_; }
@@ -223,6 +225,11 @@ std::shared_ptr<RoundedRect> newRoundedRect(Group* parent, float x, float y, flo
 std::shared_ptr<Text> newText(Group* parent, std::string text, float x, float y, std::string font, float size,
                               float wrapWidth = 0);
 std::shared_ptr<Sprite> newSprite(Group* parent, SheetOptions sheet, std::vector<SpriteSequence> sequences);
+
+// A touch listener (and optionally a tap listener) held by owner: see DisplayObject::listenerOwner.
+void listen(Owner owner, const std::shared_ptr<DisplayObject>& obj, std::function<bool(const TouchEvent&)> onTouch,
+            std::function<bool(const TapEvent&)> onTap = nullptr);
+void unlisten(const std::shared_ptr<DisplayObject>& obj);  // both listeners off, the owner forgotten
 
 // Touch focus: the events of touch id go to obj alone until released (obj null) or obj is removed.
 void setFocus(const std::shared_ptr<DisplayObject>& obj, int touchId);

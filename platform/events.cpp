@@ -14,7 +14,7 @@ void runFrameListeners(RuntimeState& s) {
   for (auto& l : s.events.frame) ids.push_back(l.id);
   for (uint64_t id : ids) {
     auto it = std::find_if(s.events.frame.begin(), s.events.frame.end(), [&](auto& l) { return l.id == id; });
-    if (it == s.events.frame.end()) continue;
+    if (it == s.events.frame.end() || ownerHeld(s, it->owner)) continue;
     auto fn = it->fn;
     if (fn) fn(ev);
   }
@@ -67,17 +67,20 @@ void removeListener(ListenerHandle h) {
 }
 
 void removeAll(Owner owner) {
-  auto& e = rs().events;
-  std::erase_if(e.frame, [&](auto& l) { return l.owner == owner; });
-  std::erase_if(e.key, [&](auto& l) { return l.owner == owner; });
-  std::erase_if(e.system, [&](auto& l) { return l.owner == owner; });
+  auto& s = rs();
+  auto& e = s.events;
+  auto under = [&](auto& l) { return ownerUnder(s, l.owner, owner); };
+  std::erase_if(e.frame, under);
+  std::erase_if(e.key, under);
+  std::erase_if(e.system, under);
 }
 
 int count(Owner owner) {
-  auto& e = rs().events;
-  auto n = std::count_if(e.frame.begin(), e.frame.end(), [&](auto& l) { return l.owner == owner; }) +
-           std::count_if(e.key.begin(), e.key.end(), [&](auto& l) { return l.owner == owner; }) +
-           std::count_if(e.system.begin(), e.system.end(), [&](auto& l) { return l.owner == owner; });
+  auto& s = rs();
+  auto& e = s.events;
+  auto under = [&](auto& l) { return ownerUnder(s, l.owner, owner); };
+  auto n = std::count_if(e.frame.begin(), e.frame.end(), under) + std::count_if(e.key.begin(), e.key.end(), under) +
+           std::count_if(e.system.begin(), e.system.end(), under);
   return static_cast<int>(n);
 }
 

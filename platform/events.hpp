@@ -22,7 +22,8 @@ struct FrameEvent {
 };
 
 namespace events {
-// Per-frame listeners run in registration order; adding a key an owner already has does nothing.
+// Per-frame listeners run in registration order, skipped while a paused owner holds them; adding a key
+// an owner already has does nothing.
 ListenerHandle addEnterFrame(Owner owner, std::string key, std::function<void(const FrameEvent&)> fn);
 void removeEnterFrame(Owner owner, const std::string& key);
 void removeEnterFrame(ListenerHandle h);
@@ -33,7 +34,7 @@ ListenerHandle addKeyListener(Owner owner, std::function<bool(const KeyEvent&)> 
 ListenerHandle addSystemListener(Owner owner, std::function<void(const SystemEvent&)> fn);
 void removeListener(ListenerHandle h);
 
-void removeAll(Owner owner);  // every listener of owner, of every kind
+void removeAll(Owner owner);  // every listener under owner's tree, of every kind
 int count(Owner owner);
 int countAll();
 

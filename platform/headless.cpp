@@ -1,9 +1,11 @@
 #include "platform/headless.hpp"
 
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "platform/detail/state.hpp"
+#include "platform/log.hpp"
 
 namespace pf::headless {
 
@@ -24,8 +26,13 @@ bool runUntil(const std::function<bool()>& pred, int maxFrames) {
 int64_t frame() { return Runtime::current().frameIndex(); }
 double timeMs() { return Runtime::current().frameTimeMs(); }
 
+void touch(int id, TouchPhase phase, float x, float y) { Runtime::current().pushInput(TouchInput{id, phase, x, y}); }
+
 void touch(int id, const std::string& phase, float x, float y) {
-  Runtime::current().pushInput(TouchInput{id, phase, x, y});
+  for (auto p : {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended, TouchPhase::Cancelled})
+    if (phase == phaseName(p)) return touch(id, p, x, y);
+  log("headless::touch: no touch phase named \"" + phase + "\"");
+  std::abort();
 }
 void key(const std::string& keyName, const std::string& phase) {
   Runtime::current().pushInput(KeyEvent{keyName, phase});
@@ -40,9 +47,9 @@ Point centreOf(const std::shared_ptr<DisplayObject>& obj) {
 }
 
 void tapAt(float x, float y, int holdFrames, int id) {
-  touch(id, "began", x, y);
+  touch(id, TouchPhase::Began, x, y);
   step(std::max(1, holdFrames));
-  touch(id, "ended", x, y);
+  touch(id, TouchPhase::Ended, x, y);
   step(1);
 }
 
@@ -53,7 +60,7 @@ void tapObject(const std::shared_ptr<DisplayObject>& obj, int holdFrames) {
 
 Point pressObject(const std::shared_ptr<DisplayObject>& obj, int id) {
   Point p = centreOf(obj);
-  touch(id, "began", p.x, p.y);
+  touch(id, TouchPhase::Began, p.x, p.y);
   step(1);
   return p;
 }

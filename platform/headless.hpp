@@ -18,6 +18,8 @@ int64_t frame();
 double timeMs();
 
 // Queued; delivered at the start of the next frame.
+void touch(int id, TouchPhase phase, float x, float y);
+// By name ("began", "moved", "ended", "cancelled"); any other name stops the run.
 void touch(int id, const std::string& phase, float x, float y);
 void key(const std::string& keyName, const std::string& phase);
 void systemEvent(const std::string& type);

@@ -19,7 +19,7 @@ void deliverTouch(RuntimeState& s, const TouchInput& t, const TouchTrack& track)
   ev.yStart = track.yStart;
   ev.time = Runtime::current().getTimer();
   if (auto f = track.focus.lock(); f && !f->isRemoved()) {
-    if (f->onTouch) {
+    if (f->onTouch && !(f->listenerOwner && ownerHeld(s, f->listenerOwner))) {
       ev.target = f;
       auto fn = f->onTouch;
       fn(ev);
@@ -28,6 +28,7 @@ void deliverTouch(RuntimeState& s, const TouchInput& t, const TouchTrack& track)
   }
   for (auto& obj : display::hitList(t.x, t.y)) {
     if (obj->isRemoved() || !obj->onTouch) continue;
+    if (obj->listenerOwner && ownerHeld(s, obj->listenerOwner)) continue;  // held by a pause
     ev.target = obj;
     auto fn = obj->onTouch;
     if (fn(ev)) return;
@@ -37,12 +38,13 @@ void deliverTouch(RuntimeState& s, const TouchInput& t, const TouchTrack& track)
   }
 }
 
-void deliverTap(float x, float y) {
+void deliverTap(RuntimeState& s, float x, float y) {
   TapEvent ev;
   ev.x = x;
   ev.y = y;
   for (auto& obj : display::hitList(x, y)) {
     if (obj->isRemoved() || !obj->onTap) continue;
+    if (obj->listenerOwner && ownerHeld(s, obj->listenerOwner)) continue;
     ev.target = obj;
     auto fn = obj->onTap;
     if (fn(ev)) return;
@@ -52,12 +54,12 @@ void deliverTap(float x, float y) {
 void handleTouch(RuntimeState& s, const TouchInput& t) {
   if (s.scenes.changing) return;  // no touches while scenes fade
   if (!s.multitouch) {
-    if (s.primaryTouch == -1 && t.phase == "began") s.primaryTouch = t.id;
+    if (s.primaryTouch == -1 && t.phase == TouchPhase::Began) s.primaryTouch = t.id;
     if (t.id != s.primaryTouch) return;
   }
-  bool ends = t.phase == "ended" || t.phase == "cancelled";
+  bool ends = endsTouch(t.phase);
   auto it = s.touches.find(t.id);
-  if (t.phase == "began" || it == s.touches.end()) {
+  if (t.phase == TouchPhase::Began || it == s.touches.end()) {
     TouchTrack track;
     track.xStart = t.x;
     track.yStart = t.y;
@@ -68,10 +70,10 @@ void handleTouch(RuntimeState& s, const TouchInput& t) {
   TouchTrack snapshot = tr;
   deliverTouch(s, t, snapshot);
   if (ends) {
-    bool tap = t.phase == "ended" && !snapshot.moved;
+    bool tap = t.phase == TouchPhase::Ended && !snapshot.moved;
     s.touches.erase(t.id);
     if (!s.multitouch && s.primaryTouch == t.id) s.primaryTouch = -1;
-    if (tap) deliverTap(t.x, t.y);
+    if (tap) deliverTap(s, t.x, t.y);
   }
 }
 

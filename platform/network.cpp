@@ -7,8 +7,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <tuple>
 #include <utility>
 
+#include "platform/detail/state.hpp"
 #include "platform/log.hpp"
 #include "platform/runtime.hpp"
 
@@ -18,6 +20,7 @@ namespace {
 struct Job {
   CURL* easy = nullptr;
   std::string url;
+  Owner owner;
   Completion done;
   size_t cap = 0;
   size_t received = 0;
@@ -32,6 +35,7 @@ struct Job {
 
 struct ScriptedJob {
   int64_t dueFrame = 0;
+  Owner owner;
   Completion done;
   Response r;
   std::string finalPath;  // downloads
@@ -41,6 +45,8 @@ struct NetState {
   CURLM* multi = nullptr;
   std::map<CURL*, std::unique_ptr<Job>> jobs;
   std::vector<ScriptedJob> scripted;
+  // Answers whose owner was paused when they came: run once it resumes.
+  std::vector<std::tuple<Owner, Completion, Response>> held;
   Limits limits;
   bool hooked = false;
   uint64_t nextPart = 1;
@@ -73,6 +79,27 @@ NetState& state() {
   if (!s.hooked) {
     s.hooked = true;
     rt.addHook(Hook::Network, [] { poll(); });
+    // A cancelled owner's requests end without their completions; count() sees the pending ones.
+    OwnerHooks hooks;
+    hooks.cancel = [](Owner o) {
+      auto& st = Runtime::current().service<NetState>();
+      auto& rst = rs();
+      for (auto& [easy, job] : st.jobs)
+        if (ownerUnder(rst, job->owner, o)) job->done = nullptr;
+      for (auto& j : st.scripted)
+        if (ownerUnder(rst, j.owner, o)) j.done = nullptr;
+      std::erase_if(st.held, [&](const auto& h) { return ownerUnder(rst, std::get<0>(h), o); });
+    };
+    hooks.count = [](Owner o) {
+      auto& st = Runtime::current().service<NetState>();
+      auto& rst = rs();
+      int n = 0;
+      for (auto& [easy, job] : st.jobs) n += job->done && ownerUnder(rst, job->owner, o);
+      for (auto& j : st.scripted) n += j.done && ownerUnder(rst, j.owner, o);
+      for (auto& h : st.held) n += ownerUnder(rst, std::get<0>(h), o);
+      return n;
+    };
+    rs().ownerHooks.push_back(std::move(hooks));
   }
   return s;
 }
@@ -126,9 +153,10 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-bool startScripted(NetState& s, const std::string& url, Completion done, const Scripted& a,
+bool startScripted(NetState& s, Owner owner, const std::string& url, Completion done, const Scripted& a,
                    const std::string& finalPath) {
   ScriptedJob j;
+  j.owner = owner;
   j.dueFrame = Runtime::current().frameIndex() + (a.afterFrames < 1 ? 1 : a.afterFrames);
   j.done = std::move(done);
   j.r.isError = a.isError;
@@ -145,7 +173,7 @@ bool startScripted(NetState& s, const std::string& url, Completion done, const S
   return true;
 }
 
-bool start(const std::string& url, Completion done, const std::string& finalPath) {
+bool start(Owner owner, const std::string& url, Completion done, const std::string& finalPath) {
   auto& s = state();
   if (!isWebUrl(url)) {
     log("network: refused a URL that is not http or https");
@@ -153,7 +181,7 @@ bool start(const std::string& url, Completion done, const std::string& finalPath
   }
   s.log.push_back(url);
   if (s.interceptor) {
-    if (auto a = s.interceptor(url)) return startScripted(s, url, std::move(done), *a, finalPath);
+    if (auto a = s.interceptor(url)) return startScripted(s, owner, url, std::move(done), *a, finalPath);
   }
   globalInit();
   if (!s.multi) s.multi = curl_multi_init();
@@ -161,6 +189,7 @@ bool start(const std::string& url, Completion done, const std::string& finalPath
 
   auto job = std::make_unique<Job>();
   job->url = url;
+  job->owner = owner;
   job->done = std::move(done);
   job->cap = s.limits.maxBytes;
   if (!finalPath.empty()) {
@@ -245,7 +274,18 @@ Response finish(Job& job, CURLcode rc) {
 
 void poll() {
   auto& s = Runtime::current().service<NetState>();
-  std::vector<std::pair<Completion, Response>> done;
+  std::vector<std::tuple<Owner, Completion, Response>> done;
+  if (!s.held.empty()) {
+    auto& rst = rs();
+    for (auto it = s.held.begin(); it != s.held.end();) {
+      if (!ownerHeld(rst, std::get<0>(*it))) {
+        done.push_back(std::move(*it));
+        it = s.held.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
   if (s.multi && !s.jobs.empty()) {
     int running = 0;
     curl_multi_perform(s.multi, &running);
@@ -261,7 +301,7 @@ void poll() {
       curl_multi_remove_handle(s.multi, e);
       Response r = finish(*job, rc);
       curl_easy_cleanup(e);
-      done.emplace_back(std::move(job->done), std::move(r));
+      done.emplace_back(job->owner, std::move(job->done), std::move(r));
     }
   }
   if (!s.scripted.empty()) {
@@ -289,11 +329,18 @@ void poll() {
         }
         if (!j.r.isError) j.r.path = j.finalPath;
       }
-      done.emplace_back(std::move(j.done), std::move(j.r));
+      done.emplace_back(j.owner, std::move(j.done), std::move(j.r));
     }
   }
-  for (auto& [fn, r] : done)
-    if (fn) fn(r);
+  auto& rst = rs();
+  for (auto& [owner, fn, r] : done) {
+    if (!fn) continue;
+    if (owner && ownerHeld(rst, owner)) {
+      s.held.emplace_back(owner, std::move(fn), std::move(r));
+      continue;
+    }
+    fn(r);
+  }
 }
 
 }  // namespace
@@ -301,17 +348,23 @@ void poll() {
 void setLimits(const Limits& l) { state().limits = l; }
 Limits limits() { return state().limits; }
 
-bool request(const std::string& url, Completion done) { return start(url, std::move(done), ""); }
+bool request(const std::string& url, Completion done) { return start({}, url, std::move(done), ""); }
+bool request(Owner owner, const std::string& url, Completion done) {
+  return start(owner, url, std::move(done), "");
+}
 
 bool download(const std::string& url, const std::string& name, Completion done, files::Base base) {
+  return download(Owner{}, url, name, std::move(done), base);
+}
+bool download(Owner owner, const std::string& url, const std::string& name, Completion done, files::Base base) {
   auto path = files::pathFor(base, name);
   if (!path || name.empty()) return false;
-  return start(url, std::move(done), *path);
+  return start(owner, url, std::move(done), *path);
 }
 
 int pending() {
   auto& s = state();
-  return static_cast<int>(s.jobs.size() + s.scripted.size());
+  return static_cast<int>(s.jobs.size() + s.scripted.size() + s.held.size());
 }
 
 const std::vector<std::string>& requestLog() { return state().log; }

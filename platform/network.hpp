@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/files.hpp"
+#include "platform/types.hpp"
 
 namespace pf::network {
 
@@ -39,12 +40,17 @@ bool isWebUrl(const std::string& url);
 // Starts a GET. False (and no completion ever) when the URL does not parse or its scheme is not
 // http or https. Any HTTP status is an answer: the body goes to the completion with isError false.
 bool request(const std::string& url, Completion done);
+// The same under an owner: its completion waits while the owner is paused and never runs once the
+// owner (or one above it) is cancelled or purged.
+bool request(Owner owner, const std::string& url, Completion done);
 
 // Starts a GET whose answer is written into the file `name` of the base folder (the temporary folder
 // by default), first under a temporary name, renamed over `name` once complete. A status outside
 // 200-299 is an error and leaves any older file in place. False as for request(), and also when
 // `name` is no legal file name of the folder.
 bool download(const std::string& url, const std::string& name, Completion done,
+              files::Base base = files::Base::Temporary);
+bool download(Owner owner, const std::string& url, const std::string& name, Completion done,
               files::Base base = files::Base::Temporary);
 
 // Requests started and not yet completed.

@@ -104,14 +104,14 @@ void Runtime::addHook(Hook hook, std::function<void()> fn) {
 }
 void Runtime::setUnconsumedKeyHandler(UnconsumedKeyHandler h) { state_->unconsumedKey = std::move(h); }
 
-Owner Runtime::newOwner(std::string label) {
+Owner Runtime::newOwner(std::string label, Owner parent) {
   Owner o{state_->id()};
-  state_->ownerLabels[o.id] = std::move(label);
+  state_->owners[o.id] = OwnerNode{parent.id, std::move(label), false};
   return o;
 }
 std::string Runtime::ownerLabel(Owner o) const {
-  auto it = state_->ownerLabels.find(o.id);
-  return it == state_->ownerLabels.end() ? std::string() : it->second;
+  auto it = state_->owners.find(o.id);
+  return it == state_->owners.end() ? std::string() : it->second.label;
 }
 
 double getTimer() { return Runtime::current().getTimer(); }

@@ -22,7 +22,7 @@ struct RuntimeState;
 
 struct TouchInput {
   int id = 0;
-  std::string phase;  // "began", "moved", "ended", "cancelled"
+  TouchPhase phase = TouchPhase::Began;
   float x = 0, y = 0; // content units
 };
 using InputEvent = std::variant<TouchInput, KeyEvent, SystemEvent>;
@@ -65,7 +65,8 @@ class Runtime {
   void addHook(Hook hook, std::function<void()> fn);
   void setUnconsumedKeyHandler(UnconsumedKeyHandler h);
 
-  Owner newOwner(std::string label);
+  // A new owner, a child of parent when one is given (see platform/owner.hpp).
+  Owner newOwner(std::string label, Owner parent = {});
   std::string ownerLabel(Owner o) const;
 
   // One instance of T per runtime, made on first use: the slot where a service keeps its state.

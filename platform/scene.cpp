@@ -3,6 +3,7 @@
 #include "platform/detail/state.hpp"
 #include "platform/events.hpp"
 #include "platform/log.hpp"
+#include "platform/owner.hpp"
 #include "platform/timer.hpp"
 #include "platform/transition.hpp"
 
@@ -86,6 +87,11 @@ std::shared_ptr<Scene> get(const std::string& name) {
 }
 
 void gotoScene(const std::string& name, const std::string& effect, double timeMs) {
+  if (effect != "fade" && !effect.empty()) log("gotoScene: no effect named \"" + effect + "\"");
+  gotoScene(name, effect == "fade" ? Change::fade(timeMs) : Change::none());
+}
+
+void gotoScene(const std::string& name, Change change) {
   auto& s = rs();
   auto& sm = s.scenes;
   if (!entry(name)) {
@@ -125,7 +131,7 @@ void gotoScene(const std::string& name, const std::string& effect, double timeMs
   sm.fadeFrom = from;
   sm.fadeTo = name;
   sm.fadeStart = s.now();
-  sm.fadeDuration = effect == "fade" ? msToThirds(timeMs) : 0;
+  sm.fadeDuration = change.effect == Effect::Fade ? msToThirds(change.ms) : 0;
   if (sm.fadeDuration <= 0) finishChange(s);
 }
 
@@ -140,9 +146,7 @@ void purgeScene(const std::string& name) {
   Scene& sc = *e->obj;
   SceneEvent ev{name, s.scenes.previous};
   sc.destroy(ev);
-  timer::cancelAll(e->owner);
-  transition::cancelAll(e->owner);
-  events::removeAll(e->owner);
+  owner::cancel(e->owner);  // the whole tree: children's timers, listeners and requests too
   if (sc.view) {
     auto v = std::move(sc.view);
     sc.view = nullptr;

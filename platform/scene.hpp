@@ -1,6 +1,7 @@
 #pragma once
 // Scene manager. A scene is an object registered by name that lives for the run; its view is built by
-// create and removed by a purge, which also cancels every timer, transition and listener it owns.
+// create and removed by a purge, which also cancels everything under its owner's tree (timers,
+// transitions, listeners, owned touch listeners, requests).
 //
 // gotoScene(name, "fade", ms) runs, in this order:
 //   1. current := name, previous := the scene left;
@@ -44,11 +45,23 @@ class Scene {
 
 namespace scene {
 using Factory = std::function<std::shared_ptr<Scene>()>;
+
+// How gotoScene changes scenes.
+enum class Effect { None, Fade };
+struct Change {
+  Effect effect = Effect::None;
+  double ms = 0;
+  static Change fade(double ms) { return {Effect::Fade, ms}; }
+  static Change none() { return {}; }
+};
+
 void registerScene(const std::string& name, Factory factory);
 bool isRegistered(const std::string& name);
 // The scene object (made on first use); null when not registered.
 std::shared_ptr<Scene> get(const std::string& name);
-void gotoScene(const std::string& name, const std::string& effect = "", double timeMs = 0);
+void gotoScene(const std::string& name, Change change = {});
+// By effect name ("fade", or "" for none); any other name logs and changes at once.
+void gotoScene(const std::string& name, const std::string& effect, double timeMs);
 void purgeScene(const std::string& name);
 void removeScene(const std::string& name);  // purge and drop the object; a later visit makes a new one
 std::string getPrevious();

@@ -144,14 +144,14 @@ void ScrollView::checkLimits(float rawX, float rawY) {
 }
 
 bool ScrollView::onViewTouch(const TouchEvent& e) {
-  if (e.phase == "began") {
+  if (e.phase == TouchPhase::Began) {
     if (touchId_ < 0 || touchId_ == e.id) beginDrag(e);
     return true;
   }
   if (e.id != touchId_) return false;
   auto self = shared_from_this();  // the listener may remove the view
-  bool ends = e.phase == "ended" || e.phase == "cancelled";
-  if (e.phase == "moved" || e.phase == "ended") {
+  bool ends = e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled;
+  if (e.phase == TouchPhase::Moved || e.phase == TouchPhase::Ended) {
     // An end counts where the finger left: it may lie further than the last move.
     float rawX = lockX_ ? contentX0_ : contentX0_ + (e.x - touchX0_);
     float rawY = lockY_ ? contentY0_ : contentY0_ + (e.y - touchY0_);

@@ -173,7 +173,7 @@ void TextField::build(float w, float h) {
   box_->onTouch = [weak](const TouchEvent& e) {
     auto self = std::static_pointer_cast<TextField>(weak.lock());
     if (!self || self->isRemoved()) return false;
-    if (e.phase == "began") textfield::setKeyboardFocus(self);
+    if (e.phase == TouchPhase::Began) textfield::setKeyboardFocus(self);
     return true;
   };
   label_ = display::newText(this, "", 0, 0, "native.systemFont", 14);

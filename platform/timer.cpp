@@ -36,6 +36,14 @@ void runTimers(RuntimeState& s) {
   }
 }
 
+void refreshTimer(RuntimeState& s, TimerRec& t) {
+  bool frozen = t.userPaused || t.held;
+  if (frozen == t.paused) return;
+  t.paused = frozen;
+  if (frozen) t.remainingWhenPaused = std::max<Thirds>(0, t.due - s.now());
+  else t.due = s.now() + t.remainingWhenPaused;
+}
+
 namespace timer {
 
 TimerHandle performWithDelay(Owner owner, double delayMs, std::function<void(const TimerEvent&)> fn,
@@ -48,6 +56,8 @@ TimerHandle performWithDelay(Owner owner, double delayMs, std::function<void(con
   t.iterations = iterations;
   t.seq = s.nextSeq++;
   t.fn = std::move(fn);
+  t.held = ownerHeld(s, owner);  // made under a paused owner: waits for its resume
+  refreshTimer(s, t);
   uint64_t id = s.id();
   s.timers.timers.emplace(id, std::move(t));
   return TimerHandle{id};
@@ -58,17 +68,17 @@ void cancel(TimerHandle h) { rs().timers.timers.erase(h.id); }
 void pause(TimerHandle h) {
   auto& s = rs();
   auto it = s.timers.timers.find(h.id);
-  if (it == s.timers.timers.end() || it->second.paused) return;
-  it->second.paused = true;
-  it->second.remainingWhenPaused = std::max<Thirds>(0, it->second.due - s.now());
+  if (it == s.timers.timers.end()) return;
+  it->second.userPaused = true;
+  refreshTimer(s, it->second);
 }
 
 void resume(TimerHandle h) {
   auto& s = rs();
   auto it = s.timers.timers.find(h.id);
-  if (it == s.timers.timers.end() || !it->second.paused) return;
-  it->second.paused = false;
-  it->second.due = s.now() + it->second.remainingWhenPaused;
+  if (it == s.timers.timers.end()) return;
+  it->second.userPaused = false;
+  refreshTimer(s, it->second);
 }
 
 bool isLive(TimerHandle h) { return h && rs().timers.timers.count(h.id) > 0; }
@@ -88,27 +98,30 @@ double remaining(TimerHandle h) {
 }
 
 void cancelAll(Owner owner) {
-  auto& m = rs().timers.timers;
-  std::erase_if(m, [&](const auto& kv) { return kv.second.owner == owner; });
+  auto& s = rs();
+  std::erase_if(s.timers.timers, [&](const auto& kv) { return ownerUnder(s, kv.second.owner, owner); });
 }
 
 void pauseAll(Owner owner) {
+  auto& s = rs();
   std::vector<uint64_t> ids;
-  for (auto& [id, t] : rs().timers.timers)
-    if (t.owner == owner) ids.push_back(id);
+  for (auto& [id, t] : s.timers.timers)
+    if (ownerUnder(s, t.owner, owner)) ids.push_back(id);
   for (auto id : ids) pause(TimerHandle{id});
 }
 
 void resumeAll(Owner owner) {
+  auto& s = rs();
   std::vector<uint64_t> ids;
-  for (auto& [id, t] : rs().timers.timers)
-    if (t.owner == owner) ids.push_back(id);
+  for (auto& [id, t] : s.timers.timers)
+    if (ownerUnder(s, t.owner, owner)) ids.push_back(id);
   for (auto id : ids) resume(TimerHandle{id});
 }
 
 int count(Owner owner) {
+  auto& s = rs();
   int n = 0;
-  for (auto& [id, t] : rs().timers.timers) n += t.owner == owner;
+  for (auto& [id, t] : s.timers.timers) n += ownerUnder(s, t.owner, owner);
   return n;
 }
 

@@ -19,14 +19,16 @@ TimerHandle performWithDelay(Owner owner, double delayMs, std::function<void(con
                              int iterations = 1);
 void cancel(TimerHandle h);
 void pause(TimerHandle h);   // keeps the remaining time
-void resume(TimerHandle h);  // due after the remaining time
+void resume(TimerHandle h);  // due after the remaining time; still held while a paused owner holds it
 bool isLive(TimerHandle h);
-bool isPaused(TimerHandle h);
+bool isPaused(TimerHandle h);  // by its handle or by a paused owner
 double remaining(TimerHandle h);  // ms until due, paused or not; 0 when gone
+// Over the owner's tree (its children's timers too). pauseAll / resumeAll work each timer's handle;
+// pf::owner::pause holds the tree instead.
 void cancelAll(Owner owner);
 void pauseAll(Owner owner);
 void resumeAll(Owner owner);
-int count(Owner owner);  // live timers of owner
+int count(Owner owner);  // live timers under owner
 int countAll();
 }  // namespace timer
 

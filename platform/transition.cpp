@@ -62,12 +62,22 @@ TransitionHandle make(Owner owner, const std::shared_ptr<DisplayObject>& target,
   addProp(r, &DisplayObject::height, params.height);
   if (!params.ease) params.ease = easing::linear;
   r.params = std::move(params);
+  r.held = ownerHeld(s, owner);  // made under a paused owner: waits for its resume
+  refreshTransition(s, r);
   uint64_t id = s.id();
   s.transitions.transitions.emplace(id, std::move(r));
   return TransitionHandle{id};
 }
 
 }  // namespace
+
+void refreshTransition(RuntimeState& s, TransitionRec& r) {
+  bool frozen = r.userPaused || r.held;
+  if (frozen == r.paused) return;
+  r.paused = frozen;
+  if (frozen) r.pausedElapsed = s.now() - r.start;
+  else r.start = s.now() - r.pausedElapsed;
+}
 
 void runTransitions(RuntimeState& s) {
   const Thirds now = s.now();
@@ -121,17 +131,17 @@ void cancel(TransitionHandle h) { rs().transitions.transitions.erase(h.id); }
 void pause(TransitionHandle h) {
   auto& s = rs();
   auto it = s.transitions.transitions.find(h.id);
-  if (it == s.transitions.transitions.end() || it->second.paused) return;
-  it->second.paused = true;
-  it->second.pausedElapsed = s.now() - it->second.start;
+  if (it == s.transitions.transitions.end()) return;
+  it->second.userPaused = true;
+  refreshTransition(s, it->second);
 }
 
 void resume(TransitionHandle h) {
   auto& s = rs();
   auto it = s.transitions.transitions.find(h.id);
-  if (it == s.transitions.transitions.end() || !it->second.paused) return;
-  it->second.paused = false;
-  it->second.start = s.now() - it->second.pausedElapsed;
+  if (it == s.transitions.transitions.end()) return;
+  it->second.userPaused = false;
+  refreshTransition(s, it->second);
 }
 
 bool isLive(TransitionHandle h) { return h && rs().transitions.transitions.count(h.id) > 0; }
@@ -146,18 +156,21 @@ double remaining(TransitionHandle h) {
 }
 
 void cancelAll(Owner owner) {
-  std::erase_if(rs().transitions.transitions, [&](const auto& kv) { return kv.second.owner == owner; });
+  auto& s = rs();
+  std::erase_if(s.transitions.transitions, [&](const auto& kv) { return ownerUnder(s, kv.second.owner, owner); });
 }
 void pauseAll(Owner owner) {
+  auto& s = rs();
   std::vector<uint64_t> ids;
-  for (auto& [id, r] : rs().transitions.transitions)
-    if (r.owner == owner) ids.push_back(id);
+  for (auto& [id, r] : s.transitions.transitions)
+    if (ownerUnder(s, r.owner, owner)) ids.push_back(id);
   for (auto id : ids) pause(TransitionHandle{id});
 }
 void resumeAll(Owner owner) {
+  auto& s = rs();
   std::vector<uint64_t> ids;
-  for (auto& [id, r] : rs().transitions.transitions)
-    if (r.owner == owner) ids.push_back(id);
+  for (auto& [id, r] : s.transitions.transitions)
+    if (ownerUnder(s, r.owner, owner)) ids.push_back(id);
   for (auto id : ids) resume(TransitionHandle{id});
 }
 void cancelFor(const DisplayObject* target) {
@@ -165,8 +178,9 @@ void cancelFor(const DisplayObject* target) {
   std::erase_if(rs().transitions.transitions, [&](const auto& kv) { return kv.second.targetKey == target; });
 }
 int count(Owner owner) {
+  auto& s = rs();
   int n = 0;
-  for (auto& [id, r] : rs().transitions.transitions) n += r.owner == owner;
+  for (auto& [id, r] : s.transitions.transitions) n += ownerUnder(s, r.owner, owner);
   return n;
 }
 int countFor(const DisplayObject* target) {

@@ -40,6 +40,7 @@ void resume(TransitionHandle h);
 bool isLive(TransitionHandle h);
 // Time in ms the transition still has to run (its time minus what has run; the delay not counted).
 double remaining(TransitionHandle h);
+// Over the owner's tree; pauseAll / resumeAll work each transition's handle (see pf::owner).
 void cancelAll(Owner owner);
 void pauseAll(Owner owner);
 void resumeAll(Owner owner);

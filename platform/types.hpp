@@ -27,6 +27,18 @@ struct ListenerHandle {
   explicit operator bool() const { return id != 0; }
 };
 
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+inline const char* phaseName(TouchPhase p) {
+  switch (p) {
+    case TouchPhase::Began: return "began";
+    case TouchPhase::Moved: return "moved";
+    case TouchPhase::Ended: return "ended";
+    case TouchPhase::Cancelled: return "cancelled";
+  }
+  return "";
+}
+inline bool endsTouch(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Cancelled; }
+
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
 };

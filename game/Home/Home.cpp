@@ -12,6 +12,7 @@
 #include "platform/log.hpp"
 #include "platform/settings.hpp"
 #include "platform/system.hpp"
+#include "game/sceneNames.hpp"
 
 namespace game::Home {
 namespace {
@@ -73,7 +74,7 @@ int openingPage(int curStage) { return curStage < 7 ? 0 : curStage <= 12 ? 1 : 2
 
 }  // namespace
 
-std::shared_ptr<Home> hub() { return std::dynamic_pointer_cast<Home>(pf::scene::get("Home.Home")); }
+std::shared_ptr<Home> hub() { return std::dynamic_pointer_cast<Home>(pf::scene::get(scenes::kHome)); }
 
 void Home::create(pf::SceneEvent&) {
   pf::system::setStatusBarHidden(true);
@@ -183,8 +184,7 @@ void Home::onTouchPlay(int s) {
     game::sfx::playEffect(game::sfx::table().click);
   }
   G.curStage = s;
-  const std::string n = std::to_string(s);
-  pf::scene::gotoScene("Stage" + n + ".Stage" + n + "Intro", "fade", 200);
+  pf::scene::gotoScene(scenes::stageIntro(s), pf::scene::Change::fade(200));
 }
 
 void Home::unlockOneLevel(int s) {
@@ -221,12 +221,12 @@ void Home::setting() {
 }
 
 bool Home::onTouchMoreGame(const pf::TouchEvent& e) {
-  if (e.phase == "began") pf::log("Home.onTouchMoreGame: the other-games list is not in this build");
+  if (e.phase == pf::TouchPhase::Began) pf::log("Home.onTouchMoreGame: the other-games list is not in this build");
   return true;
 }
 
 void Home::onFbButtonClick(const pf::TouchEvent& e) {
-  if (e.phase != "ended") return;
+  if (e.phase != pf::TouchPhase::Ended) return;
   game::sfx::playEffect(game::sfx::table().popBanner);
   if (!G.configs.isLogIn)
     pf::social::login(pf::settings::fbAppId(), {"publish_stream"}, &Home::listener);

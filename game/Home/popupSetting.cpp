@@ -136,7 +136,7 @@ bool popupSetting::onSettingButtonTouch(const pf::TouchEvent& e) {
   const Switch* s = switchOf(e.target.get());
   if (!s) return false;
   const float size = gui.button.w;
-  if (e.phase == "began") {
+  if (e.phase == pf::TouchPhase::Began) {
     SettingsRecord& c = G.configs;
     if (c.sound) game::sfx::playEffect(game::sfx::table().click, c);
     s->picture->width = size * kPressedScale;
@@ -180,7 +180,7 @@ bool popupSetting::onSettingButtonTouch(const pf::TouchEvent& e) {
         break;
     }
     common::save("config", c.toJson());
-  } else if (e.phase == "ended") {
+  } else if (e.phase == pf::TouchPhase::Ended) {
     s->picture->width = size;
     s->picture->height = gui.button.h;
   }
@@ -188,7 +188,7 @@ bool popupSetting::onSettingButtonTouch(const pf::TouchEvent& e) {
 }
 
 bool popupSetting::onAboutTouch(const pf::TouchEvent& e) {
-  if (e.phase == "began" && aboutLayer->alpha != 0) {
+  if (e.phase == pf::TouchPhase::Began && aboutLayer->alpha != 0) {
     aboutLayer->alpha = 0;
     backdrop->toFront();
     panel->toFront();

@@ -2,18 +2,8 @@
 
 #include "game/Stage1/sfx.hpp"
 #include "platform/random.hpp"
-#include "platform/runtime.hpp"
 
 namespace game::Stage1 {
-
-namespace {
-std::shared_ptr<pf::Image> picture(pf::Group& parent, const Stage1HomeGui::Picture& p) {
-  auto img = pf::display::newImage(&parent, p.fn, p.w, p.h);
-  img->x = p.x;
-  img->y = p.y;
-  return img;
-}
-}  // namespace
 
 Stage1Home::Stage1Home() : GameTickScene(1), gui_(Stage1HomeGui::make()) {
   // Several hammers may be pressed at once; the switch stays on for the rest of the run.
@@ -21,48 +11,27 @@ Stage1Home::Stage1Home() : GameTickScene(1), gui_(Stage1HomeGui::make()) {
 }
 
 void Stage1Home::buildView(pf::Group& view) {
+  const auto& frame = frameGui();
   clearControls();
   watch = nullptr;
-  picture(view, gui_.bg)->name = "bg";
-  redHammer_ = picture(view, gui_.redHammer);
-  redHammer_->name = "redHammer";
-  yellowHammer_ = picture(view, gui_.yellowHammer);
-  yellowHammer_->name = "yellowHammer";
-  greenHammer_ = picture(view, gui_.greenHammer);
-  greenHammer_->name = "greenHammer";
-
-  clock_ = {};
-  clock_.box = picture(view, gui_.bgroundTime);
-  clock_.box->isVisible = false;
-  clock_.text = pf::display::newText(&view, gui_.timer.text, gui_.timer.x, gui_.timer.y, gui_.timer.font,
-                                     gui_.timer.size);
-  clock_.text->name = "timer";
-  clock_.normal = gui_.timer.color;
-  clock_.text->color = clock_.normal;
-  clock_.text->isVisible = false;
-  clock_.warnBelow = 5000;
-  clock_.warnSound = sfx::table().timeOut;
-
-  points_ = {};
-  points_.pts = picture(view, gui_.pts);
-  points_.pts->isVisible = false;
-
+  layout::image(view, FrameGui::bg(1), "bg");
+  const std::pair<const layout::Image*, const char*> hammers[] = {
+      {&gui_.redHammer, "red"}, {&gui_.yellowHammer, "yellow"}, {&gui_.greenHammer, "green"}};
+  for (auto [entry, id] : hammers) {
+    auto hammer = layout::image(view, *entry, std::string(id) + "Hammer");
+    addControl(hammer, entry->w, entry->h, [this, id = std::string(id)](const pf::TouchEvent& e) { onTouch(id, e); });
+  }
+  auto style = frame.timer;
+  style.color = gui_.score.color;
+  clock_ = makeClock(view, style, sfx::table().timeOut);
+  points_ = makePoints(view);
   watchLayer_ = pf::display::newGroup(&view);
   crackLayer_ = pf::display::newGroup(&view);
-  points_.layer = pf::display::newGroup(&view);
-
-  goImage_ = picture(view, gui_.goImage);
-  goImage_->name = "goImage";
+  points_.layer->toFront();
+  goImage_ = layout::image(view, frame.goImage, "goImage");
   goImage_->isVisible = false;
-
-  const auto& p = gui_.pauseButton;
-  makePauseButton(view, {p.fn, p.w, p.h, p.overW, p.overH, std::nullopt, std::nullopt, p.x, p.y});
-  const auto& r = gui_.replayButton;
-  makeReplayButton(view, {r.fn, r.w, r.h, r.overW, r.overH, std::nullopt, std::nullopt, r.x, r.y});
-
-  addControl(redHammer_, 90, 90, [this](const pf::TouchEvent& e) { onTouch("red", e); });
-  addControl(yellowHammer_, 90, 90, [this](const pf::TouchEvent& e) { onTouch("yellow", e); });
-  addControl(greenHammer_, 90, 90, [this](const pf::TouchEvent& e) { onTouch("green", e); });
+  makePauseButton(view, frame.pauseButton);
+  makeReplayButton(view, frame.replayButton);
 }
 
 void Stage1Home::init() {
@@ -71,13 +40,9 @@ void Stage1Home::init() {
   points_.pts->isVisible = false;
   goImage_->isVisible = false;
   clock_.reset();
-  goShown = false;
   detachControls();
-  bounds = kBounds;
-  windowMark = 0;
-  penalty = 0;
-  firstPlaced = false;
-  points = 0;
+  playScene::resetState<Stage1State>(*this);
+  bounds = facts().bounds;
   count = kStartCount;
   cancelTimer(gameTick);
   gameTick = every(10, [this](const pf::TimerEvent&) { manageTotalTime(); });
@@ -126,13 +91,11 @@ void Stage1Home::manageTotalTime() {
   }
 }
 
+// 50 down by 10 every 10 ms: the next alarm clock on the 6th tick.
 void Stage1Home::startWait(bool answerAgain) {
   cancelTimer(_tempTimer);
-  auto left = std::make_shared<int>(50);
-  _tempTimer = every(10, [this, left, answerAgain](const pf::TimerEvent&) {
-    *left -= 10;
-    if (*left >= 0) return;
-    cancelTimer(_tempTimer);
+  _tempTimer = countdown(50, 10, 10, [this, answerAgain] {
+    _tempTimer = {};
     random1Position();
     if (answerAgain) attachControls();
     windowMark = count;
@@ -141,7 +104,7 @@ void Stage1Home::startWait(bool answerAgain) {
 }
 
 void Stage1Home::onTouch(const std::string& hammerId, const pf::TouchEvent& e) {
-  if (e.phase != "began") return;
+  if (e.phase != pf::TouchPhase::Began) return;
   playScene::playEffect(sfx::table().clickSound);
   if (watch && watchId == hammerId) {
     windowMark = count;
@@ -173,37 +136,24 @@ void Stage1Home::random1Position() {
 
 void Stage1Home::generateWatch(float x, float y) {
   removeWatch();
-  pf::SheetOptions sheet;
-  sheet.file = gui_.dancer.fn;
-  sheet.frameWidth = gui_.dancer.frameW;
-  sheet.frameHeight = gui_.dancer.frameH;
-  sheet.numFrames = gui_.dancer.f;
-  pf::SpriteSequence seq;
-  seq.name = "watch";
-  seq.start = 1;
-  seq.count = 2;
-  seq.time = 250;
-  seq.loopCount = 0;
-  watch = pf::display::newSprite(watchLayer_.get(), sheet, {seq});
-  watch->name = "watch";
-  watch->setSequence("watch");
-  watch->play();
-  watch->xScale = watch->yScale = 0.6f;
-  watch->x = x;
-  watch->y = y;
+  layout::SpriteOptions o;
+  o.sequence = "watch";
+  o.count = 2;
+  o.time = 250;
+  o.xScale = o.yScale = 0.6f;
+  watch = layout::sprite(*watchLayer_, gui_.dancer, x, y, o, "watch");
   watchId = x == 50 ? "red" : x == 160 ? "yellow" : "green";
 }
 
 void Stage1Home::destroyWatch() {
   if (!watch) return;
-  auto crack = pf::display::newImage(crackLayer_.get(), "Images/Stage1/crack.png", 180, 180);
-  crack->name = "crack";
-  crack->x = watch->x;
-  crack->y = watch->y;
-  std::weak_ptr<pf::Image> wc = crack;
-  // Cosmetic: not held by a pause, not cancelled by a replay; exit cancels it with the scene's owner.
-  pf::timer::performWithDelay(owner(), 200, [wc](const pf::TimerEvent&) {
-    if (auto c = wc.lock()) c->removeSelf();
+  auto entry = gui_.crack;
+  entry.x = watch->x;
+  entry.y = watch->y;
+  std::weak_ptr<pf::Image> crack = layout::image(*crackLayer_, entry, "crack");
+  // Goes by itself: neither held by a pause nor cancelled by a replay; exit cancels it.
+  pf::timer::performWithDelay(cosmeticOwner(), 200, [crack](const pf::TimerEvent&) {
+    if (auto c = crack.lock()) c->removeSelf();
   });
 }
 

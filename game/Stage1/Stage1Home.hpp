@@ -10,11 +10,21 @@
 
 namespace game::Stage1 {
 
-class Stage1Home : public GameTickScene {
+// What init resets, readable by tests and bots.
+struct Stage1State {
+  int count = 0;
+  int points = 0;
+  int windowMark = 0;
+  int penalty = 0;
+  bool firstPlaced = false;
+  bool goShown = false;
+  playScene::StarBounds bounds{};
+};
+
+class Stage1Home : public GameTickScene, public Stage1State {
  public:
   static constexpr int kStartCount = 21100;
   static constexpr int kStep = 31;
-  static constexpr playScene::StarBounds kBounds{24, 28, 32, 36, 40};
 
   Stage1Home();
 
@@ -26,17 +36,9 @@ class Stage1Home : public GameTickScene {
   void destroyWatch();
   void finishedGame();
 
-  // State, readable by tests and bots.
-  int count = 0;
-  int points = 0;
-  int windowMark = 0;
-  int penalty = 0;
-  bool firstPlaced = false;
-  bool goShown = false;
   std::optional<std::pair<float, float>> previousCell;  // kept across replays
   std::shared_ptr<pf::Sprite> watch;
   std::string watchId;
-  playScene::StarBounds bounds{};
   pf::TimerHandle gameTick, _tempTimer;
 
  protected:
@@ -48,7 +50,7 @@ class Stage1Home : public GameTickScene {
   void removeWatch();
 
   Stage1HomeGui gui_;
-  std::shared_ptr<pf::Image> redHammer_, yellowHammer_, greenHammer_, goImage_;
+  std::shared_ptr<pf::Image> goImage_;
   std::shared_ptr<pf::Group> watchLayer_, crackLayer_;
   ClockDisplay clock_;
   PointsDisplay points_;

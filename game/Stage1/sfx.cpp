@@ -1,27 +1,12 @@
 #include "game/Stage1/sfx.hpp"
 
-#include "platform/runtime.hpp"
-
 namespace game::Stage1::sfx {
-namespace {
-struct Loaded {
-  bool done = false;
-  Table table;
-};
-}  // namespace
 
 const Table& table() {
-  auto& st = pf::Runtime::current().service<Loaded>();
-  if (!st.done) {
-    st.table.clickSound = pf::audio::loadSound("Sound/Stage1/click.mp3");
-    st.table.themeMusic = pf::audio::loadSound("Sound/global/themeMusic.mp3");
-    st.table.actionSound = pf::audio::loadSound("Sound/global/action.mp3");
-    st.table.timeOut = pf::audio::loadSound("Sound/global/timerout.mp3");
-    st.table.timeStop = pf::audio::loadSound("Sound/global/timer-stop.mp3");
-    st.table.cutSound = pf::audio::loadSound("Sound/global/cut.mp3");
-    st.done = true;
-  }
-  return st.table;
+  return playScene::soundTable<Table>([](Table& t) {
+    t.clickSound = pf::audio::loadSound("Sound/Stage1/click.mp3");
+    t.cutSound = pf::audio::loadSound("Sound/global/cut.mp3");
+  });
 }
 
 }  // namespace game::Stage1::sfx

@@ -1,16 +1,12 @@
 #pragma once
-// Stage 1's sound table.
-#include "platform/audio.hpp"
+// Stage 1's sound table: the frame's shared sounds and its own.
+#include "game/playScene.hpp"
 
 namespace game::Stage1::sfx {
 
-struct Table {
-  pf::audio::Sound clickSound;   // every touch a hammer answers
-  pf::audio::Sound themeMusic;   // looped, from init
-  pf::audio::Sound actionSound;  // once per game, when Go shows
-  pf::audio::Sound timeOut;      // the warning tick of the last five seconds
-  pf::audio::Sound timeStop;     // the clock ran out
-  pf::audio::Sound cutSound;     // not played by the scene
+struct Table : playScene::StageSounds {
+  pf::audio::Sound clickSound;  // every touch a hammer answers
+  pf::audio::Sound cutSound;    // not played by the scene
 };
 
 // Loaded whole the first time it is asked for in a run.

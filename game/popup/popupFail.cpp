@@ -8,6 +8,7 @@
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 #include "platform/timer.hpp"
+#include "game/sceneNames.hpp"
 
 namespace game::popupFail {
 
@@ -52,7 +53,7 @@ std::shared_ptr<pf::Group> make(std::optional<double>, int, std::function<void()
   auto home = popup::imageButton(g.get(), gui.btnHome, p->owner, [p](const pf::TouchEvent&) {
     if (!p->unlocked) return;
     if (auto gg = p->group.lock()) gg->removeSelf();
-    pf::scene::gotoScene("Home.Home", "fade", kHomeFadeMs);
+    pf::scene::gotoScene(scenes::kHome, pf::scene::Change::fade(kHomeFadeMs));
   });
   home->name = "btnHome";
   auto replay = popup::imageButton(g.get(), gui.btnReplay, p->owner, [p](const pf::TouchEvent&) {

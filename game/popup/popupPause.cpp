@@ -5,6 +5,7 @@
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 #include "platform/timer.hpp"
+#include "game/sceneNames.hpp"
 
 namespace game::popupPause {
 
@@ -60,7 +61,7 @@ std::shared_ptr<pf::Group> make(std::function<void()> onResume, std::function<vo
     if (!p->unlocked || p->leaving) return;
     removeGroup(*p);
     pf::audio::stop(0);
-    pf::scene::gotoScene("Home.Home", option.effect, option.time);
+    pf::scene::gotoScene(scenes::kHome, option.change);
   })->name = "btnHome";
   popup::imageButton(g.get(), gui.btnResume, p->owner, [p](const pf::TouchEvent&) {
     if (!p->unlocked || p->leaving) return;

@@ -8,14 +8,14 @@
 #include "game/global1.hpp"
 #include "game/popup/popupPauseGui.hpp"
 #include "platform/display.hpp"
+#include "platform/scene.hpp"
 #include "platform/types.hpp"
 
 namespace game::popupPause {
 
 // The scene options for going home, set anew by every make().
 struct SceneOptions {
-  std::string effect = "fade";
-  double time = 200;
+  pf::scene::Change change = pf::scene::Change::fade(200);
   PlayerRecord params;  // G.results at that moment; the home scene does not read it
 };
 extern SceneOptions option;

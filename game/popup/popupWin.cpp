@@ -8,6 +8,7 @@
 #include "game/popup/popupCommon.hpp"
 #include "game/popup/sfx.hpp"
 #include "game/requests.hpp"
+#include "game/stageFacts.hpp"
 #include "game/sfx.hpp"
 #include "game/textProcess.hpp"
 #include "game/topThree.hpp"
@@ -19,6 +20,7 @@
 #include "platform/system.hpp"
 #include "platform/timer.hpp"
 #include "platform/transition.hpp"
+#include "game/sceneNames.hpp"
 
 namespace game::popupWin {
 
@@ -32,13 +34,6 @@ constexpr double kStarTickMs = 700;
 constexpr int kStarStep = 500;
 constexpr double kPassDelayMs = 200;
 constexpr double kHomeFadeMs = 10;
-
-bool isTimeStage(int stage) {
-  switch (stage) {
-    case 4: case 5: case 7: case 8: case 9: case 10: case 12: case 15: case 18: return true;
-    default: return false;
-  }
-}
 
 // A label as its decimal text: whole values without a fraction.
 std::string labelText(double v) {
@@ -349,7 +344,7 @@ std::shared_ptr<pf::Group> make(int stageNumber, int value, int stars, std::vect
     if (!self->unlocked) return;
     // The content goes at once, and the popup group it leaves empty with it.
     if (auto g = self->group.lock()) g->removeSelf();
-    pf::scene::gotoScene("Home.Home", "fade", kHomeFadeMs);
+    pf::scene::gotoScene(scenes::kHome, pf::scene::Change::fade(kHomeFadeMs));
   });
   home->name = "btnHome";
   home->isVisible = false;

@@ -25,7 +25,9 @@ struct TimerRec {
   Thirds remainingWhenPaused = 0;
   int iterations = 1;  // <= 0 for ever
   int fired = 0;
-  bool paused = false;
+  bool paused = false;      // in effect: by its handle or by a paused owner above it
+  bool userPaused = false;  // by its handle
+  bool held = false;        // by a paused owner
   uint64_t seq = 0;
   std::function<void(const TimerEvent&)> fn;
 };
@@ -48,7 +50,9 @@ struct TransitionRec {
   Thirds start = 0;      // creation + delay
   Thirds duration = 0;
   bool started = false;
-  bool paused = false;
+  bool paused = false;      // in effect
+  bool userPaused = false;  // by its handle
+  bool held = false;        // by a paused owner
   Thirds pausedElapsed = 0;
   std::vector<TweenProp> props;
 };
@@ -83,6 +87,18 @@ struct TouchTrack {
   float xStart = 0, yStart = 0;
   std::weak_ptr<DisplayObject> focus;
   bool moved = false;  // left the tap radius
+};
+
+struct OwnerNode {
+  uint64_t parent = 0;
+  std::string label;
+  bool paused = false;
+};
+
+// What a service outside the core (the network) does when an owner's tree is paused, resumed or cancelled.
+struct OwnerHooks {
+  std::function<void(Owner)> cancel;
+  std::function<int(Owner)> count;
 };
 
 struct SceneEntry {
@@ -136,7 +152,9 @@ struct RuntimeState {
 
   std::vector<std::function<void()>> networkHooks, renderHooks;
   UnconsumedKeyHandler unconsumedKey;
-  std::unordered_map<uint64_t, std::string> ownerLabels;
+  std::unordered_map<uint64_t, OwnerNode> owners;
+  std::vector<OwnerHooks> ownerHooks;
+  std::vector<std::weak_ptr<DisplayObject>> ownedTouch;  // objects whose listeners carry an owner
 
   Thirds now() const { return frame * kThirdsPerFrame; }
   uint64_t id() { return nextId++; }
@@ -152,5 +170,14 @@ void runSceneFade(RuntimeState& s);
 void runSprites(RuntimeState& s);
 void runFrameListeners(RuntimeState& s);
 void releaseFocusOf(RuntimeState& s, const DisplayObject* obj);
+
+// Owner tree. Owner{} and unknown owners are roots that are never paused.
+bool ownerHeld(const RuntimeState& s, Owner o);
+bool ownerUnder(const RuntimeState& s, Owner o, Owner root);
+// Bring a timer's or transition's paused state in line with its handle's and its owners' pauses.
+void refreshTimer(RuntimeState& s, TimerRec& t);
+void refreshTransition(RuntimeState& s, TransitionRec& r);
+void cancelOwnedTouch(RuntimeState& s, Owner root);
+int countOwnedTouch(RuntimeState& s, Owner root);
 
 }  // namespace pf

@@ -69,7 +69,7 @@ class ButtonScript : public HeadlessTest {
     std::string n(1, name);
     if (c.press) o.onPress = [this, n](const TouchEvent&) { log.push_back(n + ".press" + at()); };
     if (c.release)
-      o.onRelease = [this, n](const TouchEvent& e) { log.push_back(n + ".release(" + e.phase + ")" + at()); };
+      o.onRelease = [this, n](const TouchEvent& e) { log.push_back(n + ".release(" + pf::phaseName(e.phase) + ")" + at()); };
     if (c.move)
       o.onMove = [this, n, c](const TouchEvent& e) {
         log.push_back(n + ".move" + at());
@@ -87,7 +87,7 @@ class ButtonScript : public HeadlessTest {
     sceneOwner = owner("scene");
     under = display::newRect(nullptr, 160, 284, 320, 568);
     under->onTouch = [this](const TouchEvent& e) {
-      log.push_back("under." + e.phase + at());
+      log.push_back(std::string("under.") + pf::phaseName(e.phase) + at());
       return true;
     };
     a = make('A', ca, 100);

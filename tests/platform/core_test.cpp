@@ -171,7 +171,7 @@ class TouchTest : public HeadlessTest {
     auto r = display::newRect(nullptr, x, y, 40, 40);
     r->name = name;
     r->onTouch = [this, name, answer](const TouchEvent& e) {
-      got.push_back(std::string(name) + ":" + e.phase);
+      got.push_back(std::string(name) + ":" + pf::phaseName(e.phase));
       return answer;
     };
     return r;
@@ -187,7 +187,7 @@ TEST_F(TouchTest, OfferedTopDownUntilAnsweredTrue) {
   EXPECT_EQ(got, (std::vector<std::string>{"top:began", "middle:began", "bottom:began"}));
   got.clear();
   middle->onTouch = [this](const TouchEvent& e) {
-    got.push_back("middle:" + e.phase);
+    got.push_back(std::string("middle:") + pf::phaseName(e.phase));
     return true;
   };
   headless::touch(1, "ended", 100, 100);
@@ -215,8 +215,8 @@ TEST_F(TouchTest, FocusSendsTheRestOfTheTouchToItsHolderUntilRemoved) {
   auto under = rect("under", 100, 100, true);
   auto holder = display::newRect(nullptr, 200, 200, 40, 40);
   holder->onTouch = [&](const TouchEvent& e) {
-    got.push_back("holder:" + e.phase + "@" + std::to_string(int(e.xStart)));
-    if (e.phase == "began") display::setFocus(holder, e.id);
+    got.push_back(std::string("holder:") + pf::phaseName(e.phase) + "@" + std::to_string(int(e.xStart)));
+    if (e.phase == pf::TouchPhase::Began) display::setFocus(holder, e.id);
     return true;
   };
   headless::touch(1, "began", 200, 200);

@@ -88,13 +88,13 @@ TEST_F(DesktopInputTest, MouseAndFingersBecomeTouchesInContentUnits) {
   mapper.handle(mouse(SDL_MOUSEMOTION, 10, 10));  // no button held: nothing
   headless::step();
   ASSERT_EQ(touches.size(), 3u);
-  EXPECT_EQ(touches[0].phase, "began");
+  EXPECT_EQ(touches[0].phase, pf::TouchPhase::Began);
   EXPECT_EQ(touches[0].id, 1);
   EXPECT_NEAR(touches[0].x, 160, 0.1);
   EXPECT_NEAR(touches[0].y, 284.5, 0.2);
-  EXPECT_EQ(touches[1].phase, "moved");
+  EXPECT_EQ(touches[1].phase, pf::TouchPhase::Moved);
   EXPECT_NEAR(touches[1].x, 0, 0.1);
-  EXPECT_EQ(touches[2].phase, "ended");
+  EXPECT_EQ(touches[2].phase, pf::TouchPhase::Ended);
   EXPECT_NEAR(touches[2].x, 320, 0.1);
   EXPECT_NEAR(touches[2].y, 569, 0.2);
 
@@ -113,8 +113,8 @@ TEST_F(DesktopInputTest, MouseAndFingersBecomeTouchesInContentUnits) {
   EXPECT_NEAR(touches[0].y, 284.5, 0.2);
   EXPECT_EQ(touches[1].id, 3);
   EXPECT_NEAR(touches[1].x, 160, 0.1);
-  EXPECT_EQ(touches[2].phase, "moved");
-  EXPECT_EQ(touches[3].phase, "ended");
+  EXPECT_EQ(touches[2].phase, pf::TouchPhase::Moved);
+  EXPECT_EQ(touches[3].phase, pf::TouchPhase::Ended);
   EXPECT_EQ(touches[3].id, 2);
   EXPECT_EQ(touches[4].id, 2);  // the freed id is taken again
 }
@@ -155,7 +155,7 @@ TEST_F(DesktopInputTest, WindowEventsBecomeSystemEventsAndSuspendPausesSound) {
   headless::step();
   EXPECT_EQ(system, (std::vector<std::string>{"applicationSuspend", "applicationResume", "applicationExit"}));
   ASSERT_EQ(touches.size(), 2u);
-  EXPECT_EQ(touches[1].phase, "cancelled");
+  EXPECT_EQ(touches[1].phase, pf::TouchPhase::Cancelled);
 }
 
 TEST(DesktopRun, WithoutADisplayItSaysSoInOneLineAndFails) {

@@ -150,9 +150,9 @@ TEST_F(ScrollViewTest, TakesOverATouchAButtonHolds) {
   std::vector<std::string> buttonSaw;
   std::weak_ptr<pf::ScrollView> weak = sv;
   button->onTouch = [&](const pf::TouchEvent& e) {
-    buttonSaw.push_back(e.phase);
-    if (e.phase == "began") pf::display::setFocus(e.target, e.id);
-    if (e.phase == "moved" && std::abs(e.x - e.xStart) > 10) weak.lock()->takeFocus(e);
+    buttonSaw.push_back(pf::phaseName(e.phase));
+    if (e.phase == pf::TouchPhase::Began) pf::display::setFocus(e.target, e.id);
+    if (e.phase == pf::TouchPhase::Moved && std::abs(e.x - e.xStart) > 10) weak.lock()->takeFocus(e);
     return true;
   };
   hl::touch(1, "began", 160, 200);

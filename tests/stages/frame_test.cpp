@@ -262,14 +262,14 @@ TEST_F(ReadyTickFrame, GoOnTheFifthTickDealOnTheEleventhAndRoundsToTheWinPopup) 
   EXPECT_TRUE(s->actionPlayed);
   ASSERT_TRUE(hl::runUntil([&] { return s->deals == 1; }, 100));
   EXPECT_EQ(hl::frame(), f0 + 33);
-  EXPECT_EQ(s->state, "play");
+  EXPECT_EQ(s->state, game::ReadyState::Play);
   EXPECT_FALSE(go->isVisible);
   EXPECT_TRUE(s->controlsAttached());
   hl::step(10);
   press("button");  // ended on the 12th clock tick
   ASSERT_EQ(s->rounds, 1);
   EXPECT_EQ(s->roundTimes[0] % 31, 0);
-  EXPECT_EQ(s->state, "wait");
+  EXPECT_EQ(s->state, game::ReadyState::Wait);
   EXPECT_FALSE(s->controlsAttached());
   EXPECT_TRUE(hl::findByFile("Images/gui/perfect.png")->isVisible);
   // The ready phase again: the board and the round number show, then the deal.
@@ -311,7 +311,7 @@ TEST_F(ReadyTickFrame, AClockThatRunsOutFailsAfter300msAndReplayRestartsFromStar
   auto f = popups.fails[0];
   f.group->removeSelf();
   f.onReplay();
-  EXPECT_EQ(s->state, "start");
+  EXPECT_EQ(s->state, game::ReadyState::Start);
   EXPECT_FALSE(s->actionPlayed);
   EXPECT_FALSE(s->hasEnded());
   ASSERT_TRUE(hl::runUntil([&] { return s->deals == 2; }, 40));
@@ -329,7 +329,7 @@ TEST_F(ReadyTickFrame, PauseInWaitDoesNotReattachTheControls) {
   EXPECT_TRUE(s->controlsAttached());
   hl::step(16);
   press("button");
-  EXPECT_EQ(s->state, "wait");
+  EXPECT_EQ(s->state, game::ReadyState::Wait);
   hl::step(16);
   press("pauseButton");
   hl::step(5);
@@ -386,4 +386,32 @@ TEST_F(GameTickFrame, SoundMusicAndVibrationOffChangeNothingElse) {
   ASSERT_EQ(popups.wins.size(), 1u);
   for (const auto& c : pf::audio::recorded()) EXPECT_NE(c.op, "play") << c.file;
   EXPECT_EQ(pf::system::record().vibrations, 0);
+}
+
+// What a stage starts on the platform directly under its scene's owner is held by the pause as well.
+TEST_F(GameTickFrame, APieceATimerAndAListenerStartedDirectlyUnderTheSceneAreFrozenByThePause) {
+  auto s = open<GameTickStage>("Test.GameTick");
+  ASSERT_TRUE(hl::runUntil([&] { return s->playStarts > 0; }, 100));
+  auto probe = pf::display::newImage(s->view.get(), "Images/gui/ok.png", 20, 20);
+  pf::TweenParams p;
+  p.time = 3000;
+  p.x = 300;
+  pf::transition::to(s->owner(), probe, p);
+  int fired = 0, frames = 0;
+  pf::timer::performWithDelay(s->owner(), 10, [&](const pf::TimerEvent&) { ++fired; }, 0);
+  pf::events::addEnterFrame(s->owner(), "probe", [&](const pf::FrameEvent&) { ++frames; });
+  hl::step(3);
+  press("pauseButton");
+  ASSERT_TRUE(hl::runUntil([&] { return s->pauses > 0; }, 5));
+  const float x = probe->x;
+  const int f = fired, n = frames;
+  hl::step(90);
+  EXPECT_EQ(probe->x, x);
+  EXPECT_EQ(fired, f);
+  EXPECT_EQ(frames, n);
+  popups.resume();
+  hl::step(3);
+  EXPECT_GT(probe->x, x);
+  EXPECT_EQ(fired, f + 3);
+  EXPECT_EQ(frames, n + 3);
 }

@@ -150,7 +150,7 @@ class GameTickStage : public game::GameTickScene {
     });
   }
   void tapButton(const pf::TouchEvent& e) {
-    if (e.phase != "ended") return;
+    if (e.phase != pf::TouchPhase::Ended) return;
     cancelTimer(gameTick);
     detachControls();
     delay = after(300, [this] { finishWin(77, 3, {10, 20, 30, 40, 50}); });
@@ -171,8 +171,8 @@ class GameTickStage : public game::GameTickScene {
     button->x = 160;
     button->y = 450;
     addControl(button, 90, 90, [this](const pf::TouchEvent& e) { tapButton(e); });
-    makePauseButton(v, {"Images/gui/pause.png", 50, 50, 60, 60, std::nullopt, std::nullopt, 25, 100});
-    makeReplayButton(v, {"Images/gui/replay.png", 50, 50, 50, 50, std::nullopt, std::nullopt, 25, 40});
+    makePauseButton(v, game::frameGui().pauseButton);
+    makeReplayButton(v, game::frameGui().replayButton);
   }
   void clearGame() override { goImage->isVisible = false; }
   void pauseFunction() override {
@@ -194,7 +194,7 @@ class ReadyTickStage : public game::ReadyTickScene {
   std::shared_ptr<pf::Image> button;
 
   void tap(const pf::TouchEvent& e) {
-    if (e.phase != "ended") return;
+    if (e.phase != pf::TouchPhase::Ended) return;
     int t = solveRound();
     roundTimes.push_back(t);
     ++rounds;
@@ -233,8 +233,8 @@ class ReadyTickStage : public game::ReadyTickScene {
     goImage->isVisible = false;
     board = pf::display::newImage(&v, "Images/gui/cutboard.png", 320, 320);
     board->isVisible = false;
-    makePauseButton(v, {"Images/gui/pause.png", 50, 50, 50, 50, 1.0f, 0.86f, 25, 100});
-    makeReplayButton(v, {"Images/gui/replay.png", 50, 50, 50, 50, std::nullopt, std::nullopt, 25, 40});
+    makePauseButton(v, game::frameGui().btnPause);
+    makeReplayButton(v, game::frameGui().btnReplayPlain);
   }
   void resetGame() override {
     rounds = total = mean = 0;
