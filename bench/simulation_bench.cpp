@@ -20,6 +20,7 @@
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 #include "tests/stages/stage17_bot.hpp"
+#include "tests/stages/stage18_bot.hpp"
 #include "tests/stages/stage1_bot.hpp"
 
 namespace {
@@ -33,6 +34,7 @@ struct SimStage {
 const SimStage kStages[] = {
     {1, [](const Done& done) { stage1bot::Bot{pf::headless::frame(), 40}.play(done); }},
     {17, [](const Done& done) { stage17bot::Bot{}.play(done); }},
+    {18, [](const Done& done) { stage18bot::Bot{}.play(done); }},
 };
 
 // One game of the stage in a fresh runtime; returns the frames it took.

@@ -25,6 +25,7 @@
 #include "game/global1.hpp"
 #include "game/Stage1/Stage1Home.hpp"
 #include "game/Stage17/Stage17Home.hpp"
+#include "game/Stage18/Stage18Home.hpp"
 #include "game/loading.hpp"
 #include "game/sceneNames.hpp"
 #include "game/stagePlaceholder.hpp"
@@ -55,6 +56,7 @@ void registerScenes() {
   pf::scene::registerScene(scenes::stageIntro(18), [] { return std::make_shared<Stage18::Stage18Intro>(); });
   pf::scene::registerScene(scenes::stageHome(1), [] { return std::make_shared<Stage1::Stage1Home>(); });
   pf::scene::registerScene(scenes::stageHome(17), [] { return std::make_shared<Stage17::Stage17Home>(); });
+  pf::scene::registerScene(scenes::stageHome(18), [] { return std::make_shared<Stage18::Stage18Home>(); });
   // A built stage's play scene: one line each, in stage order, above this one; every stage without a
   // line gets the stand-in.
   stagePlaceholder::registerPlaceholders();
