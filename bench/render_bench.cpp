@@ -84,6 +84,7 @@ void BM_DisplayListRenderer500(benchmark::State& state) {
       SDL_RenderFlush(t.renderer);
     }
   }
+  unsetenv("MIRALUNE_ASSETS");  // the benchmarks after this one read the build's own assets
 }
 BENCHMARK(BM_DisplayListRenderer500)->Unit(benchmark::kMillisecond);
 

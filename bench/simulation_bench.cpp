@@ -15,6 +15,7 @@
 #include "game/playScene.hpp"
 #include "game/registry.hpp"
 #include "game/sceneNames.hpp"
+#include "platform/files.hpp"
 #include "platform/headless.hpp"
 #include "platform/random.hpp"
 #include "platform/runtime.hpp"
@@ -37,8 +38,10 @@ const SimStage kStages[] = {
     {18, [](const Done& done) { stage18bot::Bot{}.play(done); }},
 };
 
-// One game of the stage in a fresh runtime; returns the frames it took.
+// One game of the stage in a fresh runtime over the build's assets (its sounds load and play into the
+// recording audio backend); returns the frames it took.
 int64_t simulate(const SimStage& s) {
+  pf::files::setResourceDir(MIRALUNE_DEFAULT_ASSETS);
   auto rt = pf::Runtime::create({});
   game::resetGlobal();
   game::registerScenes();

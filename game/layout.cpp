@@ -62,6 +62,7 @@ std::shared_ptr<ui::Button> button(pf::Group& parent, const Button& e, pf::Owner
   o.onPress = std::move(cb.onPress);
   o.onRelease = std::move(cb.onRelease);
   auto b = ui::newButton(std::move(o));
+  if (!b) return b;
   parent.insert(b);
   if (!name.empty()) b->name = name;
   return b;

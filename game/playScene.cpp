@@ -236,13 +236,18 @@ void PlayScene::cancelTimer(pf::TimerHandle& h) {
 
 pf::TimerHandle PlayScene::countdown(int from, int step, double periodMs, std::function<void()> onDone,
                                      std::function<void(int)> onTick) {
-  auto left = std::make_shared<int>(from);
-  return every(periodMs, [left, step, onDone = std::move(onDone), onTick = std::move(onTick)](const pf::TimerEvent& e) {
-    *left -= step;
-    if (onTick) onTick(*left);
-    if (*left >= 0) return;
+  struct Count {
+    int left, step;
+    std::function<void()> onDone;
+    std::function<void(int)> onTick;
+  };
+  auto c = std::make_shared<Count>(Count{from, step, std::move(onDone), std::move(onTick)});
+  return every(periodMs, [c](const pf::TimerEvent& e) {
+    c->left -= c->step;
+    if (c->onTick) c->onTick(c->left);
+    if (c->left >= 0) return;
     pf::timer::cancel(e.source);
-    if (onDone) onDone();
+    if (c->onDone) c->onDone();
   });
 }
 
@@ -381,8 +386,7 @@ bool PlayScene::controlTouch(const std::shared_ptr<Control>& c, const pf::TouchE
     c->pressedBy = e.id;
     if (!o.followFinger) pf::display::setFocus(obj, e.id);
   }
-  auto handler = c->handler;  // the handler may detach or clear the controls
-  if (handler) handler(e);
+  if (c->handler) c->handler(e);  // c is held here, so the handler may detach or clear the controls
   if (pf::endsTouch(e.phase)) {
     releaseControl(*c);
     if (o.followFinger) {

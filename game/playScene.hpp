@@ -41,12 +41,14 @@
 // nextRound's layer; playEffect's loops and volume; PointsDisplay::rowAt; move(..., MoveStart::Again).
 //
 // A new stage joins:
-//   (a) the contract suite: add a row to kBuiltStages in tests/stages/built_stages.hpp (its number,
-//       scene name, a bot that plays it through to its end);
-//   (b) the seeded-bot pins: add its row to kPins in tests/stages/contract_test.cpp (seed, value,
-//       stars, end frame), filled from a first run and checked by hand against the stage's rules;
-//   (c) the registry: game/registry.cpp registers the stage's scene in place of the stand-in
-//       (stagePlaceholder) under playSceneName(N).
+//   (a) the contract suite: a row in builtStages() of tests/stages/built_stages.hpp (stage number, a
+//       lead-in frame and a mid-game frame, a bot that plays one game to its end reading the display
+//       tree); the suite in tests/stages/contract_test.cpp then runs over it;
+//   (b) the seeded-bot pins: a row in kPins of tests/stages/contract_test.cpp (seed, value, stars, end
+//       frame, won or failed), filled from a first run and checked by hand against the stage's rules;
+//   (c) the registry: a line in registerScenes() of game/registry.cpp,
+//       registerScene(scenes::stageHome(N), ...), above registerPlaceholders(): the stand-in then
+//       leaves that stage alone.
 #include <array>
 #include <functional>
 #include <memory>

@@ -15,6 +15,7 @@
 #include "platform/timer.hpp"
 #include "platform/transition.hpp"
 #include "game/sceneNames.hpp"
+#include "game/layout.hpp"
 
 namespace game {
 
@@ -32,11 +33,7 @@ constexpr float kFingerFrameW = 141, kFingerFrameH = 142;
 constexpr float kBestStarStep = 35;
 
 std::shared_ptr<pf::Image> placeImage(pf::Group* parent, const popup::ImageEntry& e, const std::string& name) {
-  auto img = pf::display::newImage(parent, e.fn, e.w, e.h);
-  img->x = e.x;
-  img->y = e.y;
-  img->name = name;
-  return img;
+  return layout::image(parent ? *parent : pf::display::stage(), e, name);
 }
 
 // Resident memory of the process in KB, 0 where it cannot be read.

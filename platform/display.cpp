@@ -425,9 +425,10 @@ void listen(Owner owner, const std::shared_ptr<DisplayObject>& obj, std::functio
             std::function<bool(const TapEvent&)> onTap) {
   if (!obj) return;
   auto& s = rs();
-  if (!obj->listenerOwner) {
+  if (!obj->listenerListed) {
     std::erase_if(s.ownedTouch, [](const std::weak_ptr<DisplayObject>& w) { return w.expired(); });
     s.ownedTouch.push_back(obj);
+    obj->listenerListed = true;
   }
   obj->listenerOwner = owner;
   obj->onTouch = std::move(onTouch);

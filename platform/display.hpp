@@ -61,6 +61,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   std::function<bool(const TouchEvent&)> onTouch;
   std::function<bool(const TapEvent&)> onTap;
   Owner listenerOwner;
+  bool listenerListed = false;  // the platform's: listed among the objects with owned listeners
 
   Group* parent() const { return parent_; }
   bool isRemoved() const { return removed_; }

@@ -10,6 +10,7 @@
 namespace pf {
 
 bool ownerHeld(const RuntimeState& s, Owner o) {
+  if (s.pausedOwners == 0) return false;
   uint64_t id = o.id;
   for (int depth = 0; id != 0 && depth < 64; ++depth) {
     auto it = s.owners.find(id);
@@ -35,12 +36,12 @@ bool ownerUnder(const RuntimeState& s, Owner o, Owner root) {
 void cancelOwnedTouch(RuntimeState& s, Owner root) {
   std::erase_if(s.ownedTouch, [&](const std::weak_ptr<DisplayObject>& w) {
     auto obj = w.lock();
-    if (!obj || !obj->listenerOwner) return true;
-    if (!ownerUnder(s, obj->listenerOwner, root)) return false;
+    if (!obj) return true;
+    if (!obj->listenerOwner || !ownerUnder(s, obj->listenerOwner, root)) return false;
     obj->onTouch = nullptr;
     obj->onTap = nullptr;
     obj->listenerOwner = {};
-    return true;
+    return false;
   });
 }
 
@@ -84,6 +85,7 @@ void pause(Owner o) {
   auto it = s.owners.find(o.id);
   if (it == s.owners.end() || it->second.paused) return;
   it->second.paused = true;
+  ++s.pausedOwners;
   rehold(s, o);
 }
 
@@ -92,6 +94,7 @@ void resume(Owner o) {
   auto it = s.owners.find(o.id);
   if (it == s.owners.end() || !it->second.paused) return;
   it->second.paused = false;
+  --s.pausedOwners;
   rehold(s, o);
 }
 
@@ -99,7 +102,10 @@ void cancel(Owner o) {
   auto& s = rs();
   if (!o) return;
   for (auto& [id, n] : s.owners)
-    if (n.paused && ownerUnder(s, Owner{id}, o)) n.paused = false;
+    if (n.paused && ownerUnder(s, Owner{id}, o)) {
+      n.paused = false;
+      --s.pausedOwners;
+    }
   timer::cancelAll(o);
   transition::cancelAll(o);
   events::removeAll(o);

@@ -13,6 +13,7 @@
 #include "platform/settings.hpp"
 #include "platform/system.hpp"
 #include "game/sceneNames.hpp"
+#include "game/layout.hpp"
 
 namespace game::Home {
 namespace {
@@ -47,10 +48,7 @@ std::shared_ptr<pf::Sprite> loopingSprite(pf::Group* parent, const std::string& 
 }
 
 std::shared_ptr<pf::Image> picture(pf::Group* parent, const popup::ImageEntry& e) {
-  auto img = pf::display::newImage(parent, e.fn, e.w, e.h);
-  img->x = e.x;
-  img->y = e.y;
-  return img;
+  return layout::image(parent ? *parent : pf::display::stage(), e);
 }
 
 std::shared_ptr<ui::Button> imageButton(pf::Group* parent, const std::string& file, float w, float h, float x,

@@ -5,6 +5,7 @@
 #include "game/global1.hpp"
 #include "game/popup/popupCommon.hpp"
 #include "game/sfx.hpp"
+#include "game/layout.hpp"
 #include "platform/audio.hpp"
 #include "platform/runtime.hpp"
 #include "platform/system.hpp"
@@ -28,9 +29,8 @@ const char* kAboutText =
     "Touch to go back";
 
 std::shared_ptr<pf::Image> picture(pf::Group* parent, const popup::ImageEntry& e, float dy = 0) {
-  auto img = pf::display::newImage(parent, e.fn, e.w, e.h);
-  img->x = e.x;
-  img->y = e.y + dy;
+  auto img = layout::image(parent ? *parent : pf::display::stage(), e);
+  img->y += dy;
   return img;
 }
 

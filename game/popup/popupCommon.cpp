@@ -1,4 +1,5 @@
 #include "game/popup/popupCommon.hpp"
+#include "game/layout.hpp"
 
 #include "platform/runtime.hpp"
 
@@ -15,30 +16,12 @@ std::shared_ptr<pf::Rect> modalBackdrop(pf::Group* parent) {
 }
 
 std::shared_ptr<pf::Image> image(pf::Group* parent, const ImageEntry& e) {
-  auto img = pf::display::newImage(parent, e.fn, e.w, e.h);
-  img->x = e.x;
-  img->y = e.y;
-  return img;
+  return layout::image(parent ? *parent : pf::display::stage(), e);
 }
 
 std::shared_ptr<ui::Button> imageButton(pf::Group* parent, const ButtonEntry& e, pf::Owner popupOwner,
                                         ui::TouchCallback onRelease) {
-  ui::ButtonOptions o;
-  o.defaultSrc = e.fn;
-  o.defaultX = e.w;
-  o.defaultY = e.h;
-  o.overSrc = e.fn;
-  o.overX = e.w;
-  o.overY = e.h;
-  o.overAlpha = e.overAlpha;
-  o.overScale = e.overScale;
-  o.x = e.x;
-  o.y = e.y;
-  o.onRelease = std::move(onRelease);
-  o.owner = popupOwner;
-  auto b = ui::newButton(std::move(o));
-  if (parent && b) parent->insert(b);
-  return b;
+  return layout::button(parent ? *parent : pf::display::stage(), e, popupOwner, {nullptr, std::move(onRelease)});
 }
 
 pf::TransitionHandle slideOut(pf::Owner popupOwner, const std::shared_ptr<pf::DisplayObject>& group,

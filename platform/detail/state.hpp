@@ -153,6 +153,7 @@ struct RuntimeState {
   std::vector<std::function<void()>> networkHooks, renderHooks;
   UnconsumedKeyHandler unconsumedKey;
   std::unordered_map<uint64_t, OwnerNode> owners;
+  int pausedOwners = 0;  // none paused: nothing is held, without a walk up the tree
   std::vector<OwnerHooks> ownerHooks;
   std::vector<std::weak_ptr<DisplayObject>> ownedTouch;  // objects whose listeners carry an owner
 

@@ -18,12 +18,14 @@ namespace playtest {
 // touches, like the real ones.
 struct PopupDoubles {
   struct Win {
+    int64_t frame = 0;
     int stage = 0, value = 0, stars = 0;
     std::vector<int> labels;
     std::function<void()> onReplay;
     std::shared_ptr<pf::Group> group;
   };
   struct Fail {
+    int64_t frame = 0;
     int value = 0, stage = 0;
     std::function<void()> onReplay;
     std::shared_ptr<pf::Group> group;
@@ -51,12 +53,12 @@ struct PopupDoubles {
     auto& p = game::playScene::popups();
     p.win = [this](int stage, int value, int stars, std::vector<int> labels, std::function<void()> onReplay) {
       auto g = backdropGroup("popupWin");
-      wins.push_back({stage, value, stars, std::move(labels), std::move(onReplay), g});
+      wins.push_back({pf::headless::frame(), stage, value, stars, std::move(labels), std::move(onReplay), g});
       return g;
     };
     p.fail = [this](int value, int stage, std::function<void()> onReplay) {
       auto g = backdropGroup("popupFail");
-      fails.push_back({value, stage, std::move(onReplay), g});
+      fails.push_back({pf::headless::frame(), value, stage, std::move(onReplay), g});
       return g;
     };
     p.pause = [this](std::function<void()> onResume, std::function<void()> onReplay) {

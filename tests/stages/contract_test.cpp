@@ -1,0 +1,181 @@
+// The contract every built play scene keeps with the frame: a pause freezes its view, a replay from the
+// pause popup starts the theme once, Home from the pause popup leaves nothing of it behind, and its
+// seeded bot game ends with the pinned value, stars and frame.
+#include <algorithm>
+#include <sstream>
+
+#include "game/registry.hpp"
+#include "game/sceneNames.hpp"
+#include "platform/audio.hpp"
+#include "platform/events.hpp"
+#include "platform/network.hpp"
+#include "platform/owner.hpp"
+#include "stages/built_stages.hpp"
+#include "stages/play_support.hpp"
+
+using namespace playtest;
+namespace hl = pf::headless;
+
+namespace {
+
+// One seeded bot game per built stage; a change in a stage's timing or rules moves these.
+struct Pin {
+  int stage;
+  uint64_t seed;
+  int value, stars;
+  int64_t endFrame;  // frames from creation to the result popup
+  bool won;
+};
+constexpr Pin kPins[] = {
+    {1, 7, 93, 5, 681, true},
+    {17, 17, 10, 5, 5652, true},  // rounds of 3 × (15n − 9) frames, n = 8 to 17, and nine waits of 33
+    {18, 18, 74, 5, 903, true},
+};
+
+const Pin* pinFor(int stage) {
+  for (const auto& p : kPins)
+    if (p.stage == stage) return &p;
+  return nullptr;
+}
+
+// What a player sees of the game's pieces: place, size, look and texts. The pause popup's drop and the
+// corner buttons (whose release spring is theirs, not the game's) are left out; groups give no size.
+std::string snapshot(const pf::DisplayObject& o) {
+  std::ostringstream out;
+  if (o.name == "pauseDrop" || o.name == "pauseButton" || o.name == "replayButton") return "";
+  auto i = hl::info(o);
+  const bool group = o.kind == pf::ObjKind::Group;
+  out << o.name << ' ' << i.position.x << ',' << i.position.y << ' ' << (group ? 0 : i.width) << 'x'
+      << (group ? 0 : i.height) << ' ' << i.rotation << ' ' << i.alpha << ' ' << i.visible << " '" << i.text
+      << "'\n";
+  if (o.kind == pf::ObjKind::Group)
+    for (auto& c : static_cast<const pf::Group&>(o).children()) out << snapshot(*c);
+  return out.str();
+}
+
+int plays(const std::string& file, int64_t from) {
+  int n = 0;
+  for (const auto& c : pf::audio::recorded()) n += c.op == "play" && c.file == file && c.frame >= from;
+  return n;
+}
+
+class Contract : public PlayTest, public ::testing::WithParamInterface<BuiltStage> {
+ protected:
+  pf::Runtime::Options options() override {
+    auto o = PlayTest::options();
+    if (const Pin* p = pinFor(GetParam().stage)) o.seed = p->seed;
+    return o;
+  }
+  void SetUp() override {
+    PlayTest::SetUp();
+    game::registerScenes();
+    pf::scene::registerScene(game::scenes::kHome, [] { return std::make_shared<HomeStandIn>(); });
+  }
+  std::shared_ptr<game::PlayScene> start() {
+    f0 = hl::frame();
+    name = game::scenes::stageHome(GetParam().stage);
+    pf::scene::gotoScene(name);
+    return std::dynamic_pointer_cast<game::PlayScene>(pf::scene::get(name));
+  }
+  void toFrame(int k) { hl::step(static_cast<int>(std::max<int64_t>(0, f0 + k - hl::frame()))); }
+  void pause() {
+    auto b = hl::findByName("pauseButton");
+    ASSERT_TRUE(b);
+    hl::pressObject(b, 5);
+    hl::touch(5, pf::TouchPhase::Ended, hl::centreOf(b).x, hl::centreOf(b).y);
+    ASSERT_EQ(popups.pauses.size(), 1u);
+    hl::step(1);  // the drop starts: the pause function runs
+  }
+  int64_t f0 = 0;
+  std::string name;
+};
+
+}  // namespace
+
+TEST_P(Contract, APauseInTheLeadInAndMidGameFreezesTheViewAndWhatTheStageStartedUnderItsOwner) {
+  for (bool midGame : {false, true}) {
+    auto s = start();
+    ASSERT_TRUE(s);
+    toFrame(midGame ? GetParam().midGameFrame : GetParam().leadInFrame);
+    // The probe: started on the platform directly under the scene's owner.
+    auto probe = pf::display::newImage(s->view.get(), "Images/gui/ok.png", 10, 10);
+    probe->name = "probe";
+    pf::TweenParams p;
+    p.time = 5000;
+    p.x = 300;
+    pf::transition::to(s->owner(), probe, p);
+    int fired = 0, frames = 0;
+    pf::timer::performWithDelay(s->owner(), 10, [&](const pf::TimerEvent&) { ++fired; }, 0);
+    pf::events::addEnterFrame(s->owner(), "probe", [&](const pf::FrameEvent&) { ++frames; });
+    hl::step(2);
+    pause();
+    ASSERT_TRUE(s->isPaused());
+    const std::string before = snapshot(*s->view);
+    const int f = fired, n = frames;
+    hl::step(90);
+    EXPECT_EQ(snapshot(*s->view), before) << (midGame ? "mid-game" : "lead-in");
+    EXPECT_EQ(fired, f);
+    EXPECT_EQ(frames, n);
+    popups.resume();
+    hl::step(3);
+    EXPECT_NE(snapshot(*s->view), before);
+    EXPECT_GT(fired, f);
+    popups.pauses.clear();
+    pf::scene::gotoScene(game::scenes::kHome);
+  }
+}
+
+TEST_P(Contract, ReplayFromThePausePopupStartsTheThemeOnce) {
+  auto s = start();
+  toFrame(GetParam().midGameFrame);
+  pause();
+  hl::step(30);
+  const int64_t at = hl::frame();
+  popups.replayFromPause();
+  hl::step(60);
+  EXPECT_EQ(plays("Sound/global/themeMusic.mp3", at), 1);
+  EXPECT_FALSE(s->isPaused());
+}
+
+TEST_P(Contract, HomeFromThePausePopupLeavesNothingOfTheSceneRunning) {
+  auto s = start();
+  toFrame(GetParam().midGameFrame);
+  pause();
+  hl::step(30);
+  const pf::Owner o = s->owner(), runsOn = s->runsOnOwner(), cosmetic = s->cosmeticOwner();
+  popups.homeFromPause();
+  const int64_t at = hl::frame();
+  hl::step(30);  // the fade, then the home scene purges the play scene
+  EXPECT_FALSE(s->view);
+  EXPECT_EQ(pf::owner::count(o), 0);
+  EXPECT_EQ(pf::owner::count(runsOn), 0);
+  EXPECT_EQ(pf::owner::count(cosmetic), 0);
+  EXPECT_EQ(pf::network::pending(), 0);
+  hl::step(300);
+  for (const auto& c : pf::audio::recorded())
+    EXPECT_FALSE(c.frame > at && c.op == "play") << c.file << " at " << c.frame;
+  EXPECT_TRUE(popups.wins.empty() && popups.fails.empty());
+}
+
+TEST_P(Contract, TheSeededBotGameEndsAsPinned) {
+  const Pin* pin = pinFor(GetParam().stage);
+  ASSERT_TRUE(pin) << "stage " << GetParam().stage << " has no row in kPins";
+  start();
+  GetParam().play(f0, [&] { return !popups.wins.empty() || !popups.fails.empty(); });
+  ASSERT_EQ(popups.wins.size() + popups.fails.size(), 1u);
+  if (pin->won) {
+    ASSERT_EQ(popups.wins.size(), 1u);
+    EXPECT_EQ(popups.wins[0].value, pin->value);
+    EXPECT_EQ(popups.wins[0].stars, pin->stars);
+    EXPECT_EQ(popups.wins[0].frame - f0, pin->endFrame);
+  } else {
+    ASSERT_EQ(popups.fails.size(), 1u);
+    EXPECT_EQ(popups.fails[0].value, pin->value);
+    EXPECT_EQ(popups.fails[0].frame - f0, pin->endFrame);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Built, Contract, ::testing::ValuesIn(builtStages()),
+                         [](const ::testing::TestParamInfo<BuiltStage>& i) {
+                           return "Stage" + std::to_string(i.param.stage);
+                         });
