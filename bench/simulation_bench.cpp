@@ -33,7 +33,7 @@ struct SimStage {
 };
 
 const SimStage kStages[] = {
-    {1, [](const Done& done) { stage1bot::Bot{pf::headless::frame(), 40}.play(done); }},
+    {1, [](const Done& done) { stage1bot::Bot{pf::headless::frame(), 99}.play(done); }},  // every alarm clock hit
     {17, [](const Done& done) { stage17bot::Bot{}.play(done); }},
     {18, [](const Done& done) { stage18bot::Bot{}.play(done); }},
 };

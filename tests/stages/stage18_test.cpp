@@ -224,7 +224,10 @@ TEST_F(Stage18Test, TwoPausesInOneLandingLeaveBothOutOfTheReactionTime) {
   toPhaseTick(8);  // landed on this frame
   hl::step(4);
   pausePress();  // paused after 5 landed frames
-  hl::step(19);
+  slap(1);       // the popup's drop has not covered the buttons yet: ignored while paused
+  EXPECT_EQ(s->hits, 0);
+  EXPECT_TRUE(popups.fails.empty());
+  hl::step(17);
   EXPECT_EQ(shown(1), 3);
   popups.resume();
   hl::step(5);
