@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display.hpp"
@@ -23,8 +24,19 @@ struct Image {
 };
 
 // An image button. The pressed look is the same picture unless overFn is given; overW / overH size
-// it (the rest size when not given); overAlpha / overScale as ui::ButtonOptions takes them.
+// it (the rest size when not given); overAlpha / overScale as ui::ButtonOptions takes them. Tables
+// write the first seven in braces and set the rest by name.
 struct Button {
+  Button() = default;
+  Button(std::string fn, float w, float h, float x, float y, std::optional<float> overAlpha = std::nullopt,
+         std::optional<float> overScale = std::nullopt)
+      : fn(std::move(fn)), w(w), h(h), x(x), y(y), overAlpha(overAlpha), overScale(overScale) {}
+  Button& pressedSize(float ow, float oh) {
+    overW = ow;
+    overH = oh;
+    return *this;
+  }
+
   std::string fn;
   float w = 0, h = 0;
   float x = 0, y = 0;
@@ -42,6 +54,10 @@ struct Sheet {
 
 // A text style; color in fractions 0 to 1 (layout255 turns 0 to 255 values into it).
 struct Text {
+  Text() = default;
+  Text(std::string font, float size, pf::Color color = {0, 0, 0, 1}, float x = 0, float y = 0, std::string text = "")
+      : font(std::move(font)), size(size), color(color), x(x), y(y), text(std::move(text)) {}
+
   std::string font;
   float size = 14;
   pf::Color color{0, 0, 0, 1};

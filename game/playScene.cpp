@@ -133,7 +133,7 @@ const FrameGui& frameGui() {
   g.goImage = {"Images/FONT/Go.png", 130, 50, 170, 180};
   g.go = {"Images/FONT/Go.png", 130, 48.5f, 0, 0};
   g.timer = {"Forte", 25, {1, 1, 1, 1}, 280, 25, "20"};
-  g.pauseButton = {"Images/gui/pause.png", 50, 50, 25, 100, std::nullopt, std::nullopt, 60, 60};
+  g.pauseButton = layout::Button{"Images/gui/pause.png", 50, 50, 25, 100}.pressedSize(60, 60);
   g.replayButton = {"Images/gui/replay.png", 50, 50, 25, 40};
   g.btnPause = {"Images/gui/pause.png", 50, 50, 25, 100, 1.0f, 0.86f};
   g.btnReplay = {"Images/gui/replay.png", 50, 50, 25, 40, 1.0f, 0.86f};

@@ -1,13 +1,17 @@
 #pragma once
-// The play-scene frame shared by the eighteen stage scenes "StageN.StageNHome" (API "frame-ready").
+// The play-scene frame shared by the eighteen stage scenes "StageN.StageNHome".
+// API tags: "frame-ready"; "frame-ready-2" adds constructors to layout::Button and layout::Text (brace
+// tables of up to seven button fields and five or six text fields read as before; the pressed size
+// is set with Button::pressedSize, no longer as the eighth and ninth brace values).
 //
 // A stage derives from GameTickScene or ReadyTickScene and keeps only what is its own; Stage1/ is the
 // worked example of a game-tick scene.
 //
-// Owners. The scene's owner() is the game's owner: everything a stage starts under it (timers,
-// transitions, per-frame listeners, touch listeners through pf::display::listen, requests), through
-// the frame's wrappers or on the platform directly, is held by the pause (pf::owner::pause), cancelled
-// by replay and exit (pf::owner::cancel) and by the purge. Other owners, all cancelled at exit:
+// Owners. The scene's owner() is the game's owner: everything a stage starts under it, through the
+// frame's wrappers or on the platform directly (timers, transitions, per-frame listeners, touch
+// listeners set with pf::display::listen, requests), is held by the pause (pf::owner::pause) and
+// cancelled by replay, exit and purge (pf::owner::cancel). A listener assigned to onTouch by hand has
+// no owner and is not held. Other owners, all cancelled at exit:
 //   - makeOwner(label, Hold::ByPause): a child of owner(), for a part the stage pauses or cancels alone;
 //   - makeOwner(label, Hold::RunsThroughPause) / runsOnOwner(): not held by the pause, cancelled by
 //     replay (a move that must finish, ratings that run on under the pause popup);
@@ -39,6 +43,8 @@
 // going to the control under the finger, vibration, press scale); replayClicks() / clickAfterClear;
 // pausePopupLayer() / resultPopupLayer(); ReadyTickScene::roundReadyStart and dealClockText;
 // nextRound's layer; playEffect's loops and volume; PointsDisplay::rowAt; move(..., MoveStart::Again).
+//
+// Types at module borders: pf::TouchPhase, ReadyState, game::scenes names, pf::scene::Change.
 //
 // A new stage joins:
 //   (a) the contract suite: a row in builtStages() of tests/stages/built_stages.hpp (stage number, a
@@ -250,7 +256,7 @@ class PlayScene : public pf::Scene {
   bool controlsThroughPause = false;  // the pause leaves the controls attached (held by the owner's pause)
   bool clickAfterClear = false;       // a replay clicks after clearGame (stage 9), not first
 
-  // --- owners ---
+  // --- owners (from buildView on: the frame makes its owners at the first create) ---
   pf::Owner makeOwner(const std::string& label, Hold hold = Hold::ByPause);
 
   // --- game timers under owner(): held by the pause, cancelled by replay and exit ---
@@ -282,7 +288,8 @@ class PlayScene : public pf::Scene {
     // True: the touch is taken and nothing more happens (no vibration, no shrink, no handler).
     std::function<bool(const pf::TouchEvent&)> refuses;
     // True: no touch focus, each phase goes to the control under the finger (an end on another
-    // control is that control's); the control a touch began on takes its size back at the touch's end.
+    // control is that control's); the control a touch began on takes its size back when the touch
+    // ends on any control, or when the controls come off.
     bool followFinger = false;
     float pressScale = 0.86f;  // 1: no shrink
   };
@@ -320,7 +327,9 @@ class PlayScene : public pf::Scene {
 
   // --- the end of a game, once per game: stop all sound, open the popup, bring it into place ---
   void finishWin(int value, int stars, const playScene::StarBounds& labels);
-  void finishWin(int value);  // stars by the facts' bounds and the stage's star rule
+  // Stars by the facts' bounds and the point or time rule; stages 6 and 17, whose stars follow the
+  // rounds won, give theirs with the overload above.
+  void finishWin(int value);
   // The fail popup moves to (0, 0) over 200 ms; with fromY it starts there (set as the move starts).
   void finishFail(int value, std::optional<float> fromY = std::nullopt);
   // Cancels owner()'s tree and the runs-on owner's, forgets moves, controls' handlers (replay, exit).

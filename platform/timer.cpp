@@ -8,13 +8,11 @@ namespace pf {
 
 void runTimers(RuntimeState& s) {
   const Thirds now = s.now();
-  // Timers made while this phase runs wait for the next frame.
-  struct Due {
-    Thirds due;
-    uint64_t seq;
-    uint64_t id;
-  };
-  std::vector<Due> due;
+  // Timers made while this phase runs wait for the next frame. The list's storage is reused; a phase
+  // run from inside a callback would take a fresh one.
+  using Due = TimerDue;
+  std::vector<Due> due = std::move(s.timers.scratch);
+  due.clear();
   for (auto& [id, t] : s.timers.timers)
     if (!t.paused && t.due <= now) due.push_back({t.due, t.seq, id});
   std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
@@ -26,14 +24,17 @@ void runTimers(RuntimeState& s) {
     TimerRec& t = it->second;
     ++t.fired;
     TimerEvent ev{TimerHandle{d.id}, t.fired, thirdsToMs(now)};
-    auto fn = t.fn;  // the callback may cancel its own timer
+    std::function<void(const TimerEvent&)> fn;
     if (t.iterations > 0 && t.fired >= t.iterations) {
+      fn = std::move(t.fn);
       s.timers.timers.erase(it);
     } else {
+      fn = t.fn;  // the callback may cancel its own timer
       t.due = now + t.delay;
     }
     if (fn) fn(ev);
   }
+  s.timers.scratch = std::move(due);
 }
 
 void refreshTimer(RuntimeState& s, TimerRec& t) {

@@ -81,7 +81,8 @@ void refreshTransition(RuntimeState& s, TransitionRec& r) {
 
 void runTransitions(RuntimeState& s) {
   const Thirds now = s.now();
-  std::vector<uint64_t> ids;
+  std::vector<uint64_t> ids = std::move(s.transitions.scratch);  // storage reused between frames
+  ids.clear();
   ids.reserve(s.transitions.transitions.size());
   for (auto& [id, r] : s.transitions.transitions) ids.push_back(id);
   for (uint64_t id : ids) {
@@ -115,6 +116,7 @@ void runTransitions(RuntimeState& s) {
       if (onComplete) onComplete(obj);
     }
   }
+  s.transitions.scratch = std::move(ids);
 }
 
 namespace transition {

@@ -32,8 +32,15 @@ struct TimerRec {
   std::function<void(const TimerEvent&)> fn;
 };
 
+struct TimerDue {
+  Thirds due;
+  uint64_t seq;
+  uint64_t id;
+};
+
 struct TimerState {
   std::map<uint64_t, TimerRec> timers;  // id order is creation order
+  std::vector<TimerDue> scratch;        // the timer phase's list, kept between frames
 };
 
 struct TweenProp {
@@ -59,6 +66,7 @@ struct TransitionRec {
 
 struct TransitionState {
   std::map<uint64_t, TransitionRec> transitions;
+  std::vector<uint64_t> scratch;  // the transition phase's list, kept between frames
 };
 
 struct FrameListener {
