@@ -438,6 +438,30 @@ TEST_F(Stage17Test, ReplayDuringARoundStartsRoundOneWithOneThemeAndForgetsAStopp
   EXPECT_TRUE(popups.wins.empty());
 }
 
+TEST_F(Stage17Test, TheLastRoundEndingOnThePausePressFrameWaitsForTheResumeWhichRestartsNothing) {
+  pf::random::seed(17);
+  auto s = start();
+  stage17bot::Bot bot;
+  bot.play([&] { return s->r == 10; });
+  ASSERT_EQ(s->r, 10);
+  const int64_t r10 = hl::frame();  // round 10's init ran on this frame: its tick k on r10 + 3k
+  bot.play([&] { return hl::frame() == r10 + 3 * (15 * 17 - 9) - 1; });
+  pausePress();  // delivered on the frame of the round's last tick, whose end runs after it
+  hl::step(1);
+  EXPECT_TRUE(s->hasEnded());
+  EXPECT_TRUE(popups.wins.empty());
+  hl::step(30);
+  popups.resume();
+  ASSERT_EQ(popups.wins.size(), 1u);
+  EXPECT_EQ(popups.wins[0].value, 10);
+  EXPECT_EQ(popups.wins[0].stars, 5);
+  EXPECT_FALSE(s->rows);
+  EXPECT_FALSE(hl::findByName("spotlight")->isVisible);
+  hl::step(60);
+  EXPECT_EQ(s->liveTimers(), 0);
+  EXPECT_EQ(s->r, 10);
+}
+
 struct BotCase {
   int loseInRound;
   int value, stars;
