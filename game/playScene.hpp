@@ -219,7 +219,8 @@ class PlayScene : public pf::Scene {
   void destroy(pf::SceneEvent& e) override;
 
   // Restart the game from its lead-in, from the replay button or any popup's Replay.
-  void onReplayButtonTap();
+  // Virtual so that a stage may guard it (stage 18: a replay while paused after the game has ended).
+  virtual void onReplayButtonTap();
   // The pause button's press: clicks and opens the pause popup; while paused it only clicks, and once
   // the game has ended (a result popup is coming or standing) it does nothing.
   void onPauseButtonPress();

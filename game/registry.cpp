@@ -39,6 +39,8 @@
 #include "game/Stage8/Stage8Home.hpp"
 #include "game/Stage9/Stage9Home.hpp"
 #include "game/Stage10/Stage10Home.hpp"
+#include "game/Stage17/Stage17Home.hpp"
+#include "game/Stage18/Stage18Home.hpp"
 #include "game/loading.hpp"
 #include "game/sceneNames.hpp"
 #include "game/stagePlaceholder.hpp"
@@ -83,6 +85,8 @@ void registerScenes() {
   pf::scene::registerScene(scenes::stageHome(8), [] { return std::make_shared<Stage8::Stage8Home>(); });
   pf::scene::registerScene(scenes::stageHome(9), [] { return std::make_shared<Stage9::Stage9Home>(); });
   pf::scene::registerScene(scenes::stageHome(10), [] { return std::make_shared<Stage10::Stage10Home>(); });
+  pf::scene::registerScene(scenes::stageHome(17), [] { return std::make_shared<Stage17::Stage17Home>(); });
+  pf::scene::registerScene(scenes::stageHome(18), [] { return std::make_shared<Stage18::Stage18Home>(); });
   // A built stage's play scene: one line each, in stage order, above this one; every stage without a
   // line gets the stand-in.
   stagePlaceholder::registerPlaceholders();

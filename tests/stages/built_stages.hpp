@@ -10,6 +10,8 @@
 #include "stages/stage11_bot.hpp"
 #include "stages/stage12_bot.hpp"
 #include "stages/stage13_bot.hpp"
+#include "stages/stage17_bot.hpp"
+#include "stages/stage18_bot.hpp"
 #include "stages/stage1_bot.hpp"
 #include "stages/stage2_bot.hpp"
 #include "stages/stage3_bot.hpp"
@@ -58,6 +60,9 @@ inline const std::vector<BuiltStage>& builtStages() {
        }},
       {9, 16, 20, [](int64_t f0, const std::function<bool()>& ended) { stage9bot::Bot{}.play(f0, ended); }},
       {10, 16, 45, [](int64_t f0, const std::function<bool()>& ended) { stage10bot::Bot{}.play(f0, ended); }},
+      // Mid-game: the rows slide and the first pair is lit, before it is judged.
+      {17, 16, 90, [](int64_t, const std::function<bool()>& ended) { stage17bot::Bot{}.play(ended); }},
+      {18, 16, 60, [](int64_t, const std::function<bool()>& ended) { stage18bot::Bot{}.play(ended); }},
   };
   return stages;
 }

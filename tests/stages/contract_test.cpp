@@ -43,6 +43,8 @@ constexpr Pin kPins[] = {
     {8, 1, 7, 5, 186, true},
     {9, 9, 47, 5, 194, true},
     {10, 10, 161, 5, 545, true},
+    {17, 17, 10, 5, 5652, true},  // rounds of 3 × (15n − 9) frames, n = 8 to 17, and nine waits of 33
+    {18, 18, 74, 5, 903, true},
 };
 
 const Pin* pinFor(int stage) {

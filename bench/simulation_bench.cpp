@@ -1,0 +1,94 @@
+// Whole games simulated headless, one per stage, from the scene's creation to its result popup, each
+// played by the stage's bot through the real display tree and dispatcher. Reported as simulated
+// seconds per wall second, per stage and for all of them in a row. The result popups are empty groups
+// here: the real ones record and upload, which is not the stage's cost.
+//
+// A stage joins with one line in kStages: its number and how its bot plays one game until done().
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/global1.hpp"
+#include "game/playScene.hpp"
+#include "game/registry.hpp"
+#include "game/sceneNames.hpp"
+#include "platform/files.hpp"
+#include "platform/headless.hpp"
+#include "platform/random.hpp"
+#include "platform/runtime.hpp"
+#include "platform/scene.hpp"
+#include "tests/stages/stage17_bot.hpp"
+#include "tests/stages/stage18_bot.hpp"
+#include "tests/stages/stage1_bot.hpp"
+
+namespace {
+
+using Done = std::function<bool()>;
+struct SimStage {
+  int stage;
+  std::function<void(const Done&)> play;
+};
+
+const SimStage kStages[] = {
+    {1, [](const Done& done) { stage1bot::Bot{pf::headless::frame(), 99}.play(done); }},  // every alarm clock hit
+    {17, [](const Done& done) { stage17bot::Bot{}.play(done); }},
+    {18, [](const Done& done) { stage18bot::Bot{}.play(done); }},
+};
+
+// One game of the stage in a fresh runtime over the build's assets (its sounds load and play into the
+// recording audio backend); returns the frames it took.
+int64_t simulate(const SimStage& s) {
+  pf::files::setResourceDir(MIRALUNE_DEFAULT_ASSETS);
+  auto rt = pf::Runtime::create({});
+  game::resetGlobal();
+  game::registerScenes();
+  pf::random::seed(static_cast<uint64_t>(s.stage));
+  bool ended = false;
+  auto& popups = game::playScene::popups();
+  popups.win = [&](int, int, int, std::vector<int>, std::function<void()>) {
+    ended = true;
+    return std::make_shared<pf::Group>();
+  };
+  popups.fail = [&](int, int, std::function<void()>) {
+    ended = true;
+    return std::make_shared<pf::Group>();
+  };
+  pf::scene::gotoScene(game::scenes::stageHome(s.stage));
+  s.play([&] { return ended; });
+  int64_t frames = rt->frameIndex();
+  game::playScene::resetPopups();
+  return frames;
+}
+
+void report(benchmark::State& state, int64_t frames) {
+  state.counters["sim_s_per_s"] =
+      benchmark::Counter(static_cast<double>(frames) / pf::kFramesPerSecond, benchmark::Counter::kIsRate);
+}
+
+void BM_AllStages(benchmark::State& state) {
+  int64_t frames = 0;
+  for (auto _ : state)
+    for (const auto& s : kStages) frames += simulate(s);
+  state.counters["stages"] = static_cast<double>(std::size(kStages));
+  report(state, frames);
+}
+BENCHMARK(BM_AllStages)->Unit(benchmark::kMillisecond);
+
+const bool kRegistered = [] {
+  for (const auto& s : kStages) {
+    benchmark::RegisterBenchmark(("BM_Stage" + std::to_string(s.stage) + "WholeGame").c_str(),
+                                 [&s](benchmark::State& state) {
+                                   int64_t frames = 0;
+                                   for (auto _ : state) frames += simulate(s);
+                                   state.counters["frames"] = static_cast<double>(frames) / state.iterations();
+                                   report(state, frames);
+                                 })
+        ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,15 @@
+#pragma once
+// Stage 18's sound table: the frame's shared sounds and its own.
+#include "game/playScene.hpp"
+
+namespace game::Stage18::sfx {
+
+struct Table : playScene::StageSounds {
+  pf::audio::Sound clickSound;  // every touch that begins on a button, hit or miss
+  pf::audio::Sound mos;         // a mosquito's buzz, looped until it is squashed or escapes
+};
+
+// Loaded whole the first time it is asked for in a run.
+const Table& table();
+
+}  // namespace game::Stage18::sfx
