@@ -3,7 +3,7 @@
 // seconds per wall second, per stage and for all of them in a row. The result popups are empty groups
 // here: the real ones record and upload, which is not the stage's cost.
 //
-// A stage joins with one line in kStages: its number and how its bot plays one game until done().
+// The stages are the contract suite's list of built stages (tests/stages/built_stages.hpp).
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -20,23 +20,13 @@
 #include "platform/random.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
-#include "tests/stages/stage17_bot.hpp"
-#include "tests/stages/stage18_bot.hpp"
-#include "tests/stages/stage1_bot.hpp"
+#include "stages/built_stages.hpp"
 
 namespace {
 
-using Done = std::function<bool()>;
-struct SimStage {
-  int stage;
-  std::function<void(const Done&)> play;
-};
-
-const SimStage kStages[] = {
-    {1, [](const Done& done) { stage1bot::Bot{pf::headless::frame(), 99}.play(done); }},  // every alarm clock hit
-    {17, [](const Done& done) { stage17bot::Bot{}.play(done); }},
-    {18, [](const Done& done) { stage18bot::Bot{}.play(done); }},
-};
+// Every built stage, played by its bot as the contract suite plays it.
+using SimStage = playtest::BuiltStage;
+const std::vector<SimStage>& kStages = playtest::builtStages();
 
 // One game of the stage in a fresh runtime over the build's assets (its sounds load and play into the
 // recording audio backend); returns the frames it took.
@@ -57,7 +47,7 @@ int64_t simulate(const SimStage& s) {
     return std::make_shared<pf::Group>();
   };
   pf::scene::gotoScene(game::scenes::stageHome(s.stage));
-  s.play([&] { return ended; });
+  s.play(pf::headless::frame(), [&] { return ended; });
   int64_t frames = rt->frameIndex();
   game::playScene::resetPopups();
   return frames;
@@ -72,7 +62,7 @@ void BM_AllStages(benchmark::State& state) {
   int64_t frames = 0;
   for (auto _ : state)
     for (const auto& s : kStages) frames += simulate(s);
-  state.counters["stages"] = static_cast<double>(std::size(kStages));
+  state.counters["stages"] = static_cast<double>(kStages.size());
   report(state, frames);
 }
 BENCHMARK(BM_AllStages)->Unit(benchmark::kMillisecond);

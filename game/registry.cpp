@@ -30,20 +30,19 @@
 #include "game/Stage5/Stage5Home.hpp"
 #include "game/Stage6/Stage6Home.hpp"
 #include "game/Stage7/Stage7Home.hpp"
+#include "game/Stage8/Stage8Home.hpp"
+#include "game/Stage9/Stage9Home.hpp"
+#include "game/Stage10/Stage10Home.hpp"
 #include "game/Stage11/Stage11Home.hpp"
 #include "game/Stage12/Stage12Home.hpp"
 #include "game/Stage13/Stage13Home.hpp"
 #include "game/Stage14/Stage14Home.hpp"
 #include "game/Stage15/Stage15Home.hpp"
 #include "game/Stage16/Stage16Home.hpp"
-#include "game/Stage8/Stage8Home.hpp"
-#include "game/Stage9/Stage9Home.hpp"
-#include "game/Stage10/Stage10Home.hpp"
 #include "game/Stage17/Stage17Home.hpp"
 #include "game/Stage18/Stage18Home.hpp"
 #include "game/loading.hpp"
 #include "game/sceneNames.hpp"
-#include "game/stagePlaceholder.hpp"
 #include "platform/scene.hpp"
 
 namespace game {
@@ -76,20 +75,17 @@ void registerScenes() {
   pf::scene::registerScene(scenes::stageHome(5), [] { return std::make_shared<Stage5::Stage5Home>(); });
   pf::scene::registerScene(scenes::stageHome(6), [] { return std::make_shared<Stage6::Stage6Home>(); });
   pf::scene::registerScene(scenes::stageHome(7), [] { return std::make_shared<Stage7::Stage7Home>(); });
+  pf::scene::registerScene(scenes::stageHome(8), [] { return std::make_shared<Stage8::Stage8Home>(); });
+  pf::scene::registerScene(scenes::stageHome(9), [] { return std::make_shared<Stage9::Stage9Home>(); });
+  pf::scene::registerScene(scenes::stageHome(10), [] { return std::make_shared<Stage10::Stage10Home>(); });
   pf::scene::registerScene(scenes::stageHome(11), [] { return std::make_shared<Stage11::Stage11Home>(); });
   pf::scene::registerScene(scenes::stageHome(12), [] { return std::make_shared<Stage12::Stage12Home>(); });
   pf::scene::registerScene(scenes::stageHome(13), [] { return std::make_shared<Stage13::Stage13Home>(); });
   pf::scene::registerScene(scenes::stageHome(14), [] { return std::make_shared<Stage14::Stage14Home>(); });
   pf::scene::registerScene(scenes::stageHome(15), [] { return std::make_shared<Stage15::Stage15Home>(); });
   pf::scene::registerScene(scenes::stageHome(16), [] { return std::make_shared<Stage16::Stage16Home>(); });
-  pf::scene::registerScene(scenes::stageHome(8), [] { return std::make_shared<Stage8::Stage8Home>(); });
-  pf::scene::registerScene(scenes::stageHome(9), [] { return std::make_shared<Stage9::Stage9Home>(); });
-  pf::scene::registerScene(scenes::stageHome(10), [] { return std::make_shared<Stage10::Stage10Home>(); });
   pf::scene::registerScene(scenes::stageHome(17), [] { return std::make_shared<Stage17::Stage17Home>(); });
   pf::scene::registerScene(scenes::stageHome(18), [] { return std::make_shared<Stage18::Stage18Home>(); });
-  // A built stage's play scene: one line each, in stage order, above this one; every stage without a
-  // line gets the stand-in.
-  stagePlaceholder::registerPlaceholders();
 }
 
 void resetGlobal() {
