@@ -1,9 +1,10 @@
 #pragma once
 // A play scene with the real win, fail and pause popups, a player record and an unreachable game
-// service, for screenshots and popup flows.
+// service, for screenshots and popup flows. A win falls back to the stored list.
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "game/common.hpp"
 #include "game/global1.hpp"
@@ -19,11 +20,13 @@ namespace playtest {
 
 class RealPopupsTest : public HeadlessTest {
  protected:
+  explicit RealPopupsTest(std::string device = "stage-device") : device_(std::move(device)) {}
+
   void SetUp() override {
     HeadlessTest::SetUp();
     docsEnv = std::make_unique<testsupport::ScopedEnv>("MIRALUNE_DOCUMENTS", docs.path());
     game::resetGlobal();
-    game::G.results = game::PlayerRecord::makeNew("stage-device");
+    game::G.results = game::PlayerRecord::makeNew(device_);
     game::G.results.UserName = "Lune";
     game::G.configs.name = "Lune";
     game::G.topServer = game::emptyTopServer();
@@ -53,8 +56,21 @@ class RealPopupsTest : public HeadlessTest {
     EXPECT_GT(p.distinctColours(4), 50u) << name;
     return p;
   }
+  // Pixels that differ between two shots of one size, in the box of pixel rows y0..y1.
+  static int differing(const testsupport::Picture& a, const testsupport::Picture& b, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 0; x < a.width(); ++x) {
+        testsupport::Rgb pa = a.at(x, y), pb = b.at(x, y);
+        n += pa.r != pb.r || pa.g != pb.g || pa.b != pb.b;
+      }
+    return n;
+  }
   testsupport::TempDir docs, shots;
   std::unique_ptr<testsupport::ScopedEnv> docsEnv;
+
+ private:
+  std::string device_;
 };
 
 }  // namespace playtest

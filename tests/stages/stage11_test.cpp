@@ -361,10 +361,13 @@ INSTANTIATE_TEST_SUITE_P(Stage11, Stage11Bot,
 
 // --- screenshots ----------------------------------------------------------------------------------
 
-#include "stages/stage_shots.hpp"
+#include "stages/real_popups.hpp"
 
 namespace {
-class Stage11Shots : public StageShots {};
+class Stage11Shots : public RealPopupsTest {
+ protected:
+  Stage11Shots() : RealPopupsTest("stage-shots-device") {}
+};
 }  // namespace
 
 TEST_F(Stage11Shots, MidGameAndTheWinPopup) {
@@ -373,12 +376,12 @@ TEST_F(Stage11Shots, MidGameAndTheWinPopup) {
   stage11bot::Bot{30}.play([] { return false; }, 200);
   s->lean = 200;
   hl::step(1);
-  auto mid = shoot("stage11_midgame");
+  auto mid = testsupport::shootPicture(shots, "stage11_midgame");
   ASSERT_TRUE(mid);
   EXPECT_TRUE(hl::findByName("miralune30")->visibleInEffect());
   s->lean = 300;
   ASSERT_TRUE(hl::runUntil([] { return hl::findByName("popupWin") != nullptr; }, 40));
   hl::step(30 + 21);
-  auto win = shoot("stage11_win_popup");
+  auto win = testsupport::shootPicture(shots, "stage11_win_popup");
   ASSERT_TRUE(win);
 }

@@ -40,7 +40,7 @@ TEST(Stage12Rules, LanesRatingsValueAndGaps) {
 #include "platform/random.hpp"
 #include "stages/play_support.hpp"
 #include "stages/stage12_bot.hpp"
-#include "stages/stage_shots.hpp"
+#include "stages/real_popups.hpp"
 
 using namespace playtest;
 namespace hl = pf::headless;
@@ -313,20 +313,23 @@ TEST_F(Stage12Test, TheBotLosesByAnEscape) {
 }
 
 namespace {
-class Stage12Shots : public StageShots {};
+class Stage12Shots : public RealPopupsTest {
+ protected:
+  Stage12Shots() : RealPopupsTest("stage-shots-device") {}
+};
 }  // namespace
 
 TEST_F(Stage12Shots, MidGameAndTheWinPopup) {
   pf::random::seed(12);
   auto s = open<Stage12Home>("Stage12.Stage12Home");
   ASSERT_TRUE(hl::runUntil([&] { return s->notes == 1 && s->note && s->note->y < game::G.Y - 40; }, 200));
-  auto mid = shoot("stage12_midgame");
+  auto mid = testsupport::shootPicture(shots, "stage12_midgame");
   ASSERT_TRUE(mid);
   stage12bot::Bot{0}.press("Button" + std::to_string(s->lane));
   hl::step(2);
-  ASSERT_TRUE(shoot("stage12_caught"));
+  ASSERT_TRUE(testsupport::shootPicture(shots, "stage12_caught"));
   stage12bot::Bot{10}.play([] { return hl::findByName("popupWin") != nullptr; });
   ASSERT_TRUE(hl::findByName("popupWin"));
   hl::step(21 * 6);
-  ASSERT_TRUE(shoot("stage12_win_popup"));
+  ASSERT_TRUE(testsupport::shootPicture(shots, "stage12_win_popup"));
 }

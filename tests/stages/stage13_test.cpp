@@ -100,7 +100,7 @@ TEST(Stage13Rules, StarBounds) {
 #include "platform/random.hpp"
 #include "stages/play_support.hpp"
 #include "stages/stage13_bot.hpp"
-#include "stages/stage_shots.hpp"
+#include "stages/real_popups.hpp"
 
 using namespace playtest;
 namespace hl = pf::headless;
@@ -414,7 +414,10 @@ INSTANTIATE_TEST_SUITE_P(Stage13, Stage13Bot,
                                            Stage13Pin{1000, false, 104, 5, 688}, Stage13Pin{1000, true, 0, 0, 79}));
 
 namespace {
-class Stage13Shots : public StageShots {};
+class Stage13Shots : public RealPopupsTest {
+ protected:
+  Stage13Shots() : RealPopupsTest("stage-shots-device") {}
+};
 }  // namespace
 
 TEST_F(Stage13Shots, MidGameAndTheWinPopup) {
@@ -422,9 +425,9 @@ TEST_F(Stage13Shots, MidGameAndTheWinPopup) {
   auto s = open<Stage13Home>("Stage13.Stage13Home");
   stage13bot::Bot{1000}.play([&] { return s->points >= 9 && hl::findByName("jump"); });
   hl::step(4);
-  ASSERT_TRUE(shoot("stage13_midgame"));
+  ASSERT_TRUE(testsupport::shootPicture(shots, "stage13_midgame"));
   stage13bot::Bot{1000}.play([] { return hl::findByName("popupWin") != nullptr; });
   ASSERT_TRUE(hl::findByName("popupWin"));
   hl::step(21 * 6);
-  ASSERT_TRUE(shoot("stage13_win_popup"));
+  ASSERT_TRUE(testsupport::shootPicture(shots, "stage13_win_popup"));
 }

@@ -3,54 +3,34 @@
 #include "game/Stage17/Stage17Home.hpp"
 #include "game/common.hpp"
 #include "game/global1.hpp"
-#include "game/registry.hpp"
 #include "platform/headless.hpp"
-#include "platform/network.hpp"
 #include "platform/random.hpp"
-#include "stages/play_support.hpp"
+#include "stages/real_popups.hpp"
 #include "stages/stage17_bot.hpp"
-#include "support/scoped_env.hpp"
 #include "support/screenshots.hpp"
 
 namespace hl = pf::headless;
 
 namespace {
 
-class Stage17Popups : public HeadlessTest {
+class Stage17Popups : public playtest::RealPopupsTest {
  protected:
+  Stage17Popups() : RealPopupsTest("stage17-device") {}
   void SetUp() override {
-    HeadlessTest::SetUp();
-    docsEnv = std::make_unique<testsupport::ScopedEnv>("MIRALUNE_DOCUMENTS", docs.path());
-    game::resetGlobal();
-    game::G.results = game::PlayerRecord::makeNew("stage17-device");
-    game::G.results.UserName = "Lune";
-    game::G.configs.name = "Lune";
-    game::G.topServer = game::emptyTopServer();
-    pf::network::setInterceptor([](const std::string&) -> std::optional<pf::network::Scripted> {
-      pf::network::Scripted failed;
-      failed.isError = true;
-      return failed;
-    });
-    game::registerScenes();
-    pf::scene::registerScene("Home.Home", [] { return std::make_shared<playtest::HomeStandIn>(); });
+    RealPopupsTest::SetUp();
     pf::random::seed(17);
-    pf::scene::gotoScene("Stage17.Stage17Home");
-    s = std::dynamic_pointer_cast<game::Stage17::Stage17Home>(pf::scene::get("Stage17.Stage17Home"));
+    s = open<game::Stage17::Stage17Home>("Stage17.Stage17Home");
   }
   void TearDown() override {
-    pf::network::setInterceptor(nullptr);
     s.reset();
-    HeadlessTest::TearDown();
+    RealPopupsTest::TearDown();
   }
-  testsupport::TempDir docs;
-  std::unique_ptr<testsupport::ScopedEnv> docsEnv;
   std::shared_ptr<game::Stage17::Stage17Home> s;
 };
 
 }  // namespace
 
 TEST_F(Stage17Popups, ScreenshotsOfAPassAndOfTheWinPopup) {
-  testsupport::TempDir shots;
   stage17bot::Bot bot;
   bot.loseInRound = 2;
   // Round 1 in its pass, a pair lit and just cleared.

@@ -2,54 +2,34 @@
 #include "game/Stage18/Stage18Home.hpp"
 #include "game/common.hpp"
 #include "game/global1.hpp"
-#include "game/registry.hpp"
 #include "platform/headless.hpp"
-#include "platform/network.hpp"
 #include "platform/random.hpp"
-#include "stages/play_support.hpp"
+#include "stages/real_popups.hpp"
 #include "stages/stage18_bot.hpp"
-#include "support/scoped_env.hpp"
 #include "support/screenshots.hpp"
 
 namespace hl = pf::headless;
 
 namespace {
 
-class Stage18Popups : public HeadlessTest {
+class Stage18Popups : public playtest::RealPopupsTest {
  protected:
+  Stage18Popups() : RealPopupsTest("stage18-device") {}
   void SetUp() override {
-    HeadlessTest::SetUp();
-    docsEnv = std::make_unique<testsupport::ScopedEnv>("MIRALUNE_DOCUMENTS", docs.path());
-    game::resetGlobal();
-    game::G.results = game::PlayerRecord::makeNew("stage18-device");
-    game::G.results.UserName = "Lune";
-    game::G.configs.name = "Lune";
-    game::G.topServer = game::emptyTopServer();
-    pf::network::setInterceptor([](const std::string&) -> std::optional<pf::network::Scripted> {
-      pf::network::Scripted failed;
-      failed.isError = true;
-      return failed;
-    });
-    game::registerScenes();
-    pf::scene::registerScene("Home.Home", [] { return std::make_shared<playtest::HomeStandIn>(); });
+    RealPopupsTest::SetUp();
     pf::random::seed(18);
-    pf::scene::gotoScene("Stage18.Stage18Home");
-    s = std::dynamic_pointer_cast<game::Stage18::Stage18Home>(pf::scene::get("Stage18.Stage18Home"));
+    s = open<game::Stage18::Stage18Home>("Stage18.Stage18Home");
   }
   void TearDown() override {
-    pf::network::setInterceptor(nullptr);
     s.reset();
-    HeadlessTest::TearDown();
+    RealPopupsTest::TearDown();
   }
-  testsupport::TempDir docs;
-  std::unique_ptr<testsupport::ScopedEnv> docsEnv;
   std::shared_ptr<game::Stage18::Stage18Home> s;
 };
 
 }  // namespace
 
 TEST_F(Stage18Popups, ScreenshotsOfATurnAndOfTheWinPopup) {
-  testsupport::TempDir shots;
   stage18bot::Bot bot;
   bot.delay = 4;
   // Turn 3, one mosquito squashed, the others coming or landed.

@@ -3,13 +3,10 @@
 #include "game/Stage1/Stage1Home.hpp"
 #include "game/common.hpp"
 #include "game/global1.hpp"
-#include "game/registry.hpp"
 #include "platform/audio.hpp"
 #include "platform/headless.hpp"
-#include "platform/network.hpp"
 #include "platform/timer.hpp"
-#include "stages/play_support.hpp"
-#include "support/scoped_env.hpp"
+#include "stages/real_popups.hpp"
 #include "support/screenshots.hpp"
 
 using game::Stage1::Stage1Home;
@@ -17,30 +14,16 @@ namespace hl = pf::headless;
 
 namespace {
 
-class Stage1Popups : public HeadlessTest {
+class Stage1Popups : public playtest::RealPopupsTest {
  protected:
+  Stage1Popups() : RealPopupsTest("stage1-device") {}
   void SetUp() override {
-    HeadlessTest::SetUp();
-    docsEnv = std::make_unique<testsupport::ScopedEnv>("MIRALUNE_DOCUMENTS", docs.path());
-    game::resetGlobal();
-    game::G.results = game::PlayerRecord::makeNew("stage1-device");
-    game::G.results.UserName = "Lune";
-    game::G.configs.name = "Lune";
-    game::G.topServer = game::emptyTopServer();
-    pf::network::setInterceptor([](const std::string&) -> std::optional<pf::network::Scripted> {
-      pf::network::Scripted failed;
-      failed.isError = true;
-      return failed;
-    });
-    game::registerScenes();
-    pf::scene::registerScene("Home.Home", [] { return std::make_shared<playtest::HomeStandIn>(); });
-    pf::scene::gotoScene("Stage1.Stage1Home");
-    s = std::dynamic_pointer_cast<Stage1Home>(pf::scene::get("Stage1.Stage1Home"));
+    RealPopupsTest::SetUp();
+    s = open<Stage1Home>("Stage1.Stage1Home");
   }
   void TearDown() override {
-    pf::network::setInterceptor(nullptr);
     s.reset();
-    HeadlessTest::TearDown();
+    RealPopupsTest::TearDown();
   }
   std::shared_ptr<pf::DisplayObject> inPopup(const std::string& popup, const std::string& name) {
     auto g = hl::findByName(popup);
@@ -65,8 +48,6 @@ class Stage1Popups : public HeadlessTest {
       hl::step(1);
     }
   }
-  testsupport::TempDir docs;
-  std::unique_ptr<testsupport::ScopedEnv> docsEnv;
   std::shared_ptr<Stage1Home> s;
 };
 
@@ -122,21 +103,7 @@ TEST_F(Stage1Popups, ThePausePopupDropsInPausesResumesAndLeavesHome) {
   for (const auto& c : pf::audio::recorded()) EXPECT_NE(c.op, "play") << c.file;
 }
 
-namespace {
-// Pixels that differ between two shots of one size, in the box of pixel rows y0..y1.
-int differing(const testsupport::Picture& a, const testsupport::Picture& b, int y0, int y1) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      testsupport::Rgb pa = a.at(x, y), pb = b.at(x, y);
-      n += pa.r != pb.r || pa.g != pb.g || pa.b != pb.b;
-    }
-  return n;
-}
-}  // namespace
-
 TEST_F(Stage1Popups, ScreenshotsOfThePlaySceneMidGameAndOfTheWinPopup) {
-  testsupport::TempDir shots;
   ASSERT_TRUE(hl::runUntil([&] { return s->count < 15000; }, 400));
   auto p = hl::centreOf(hl::findByName(s->watchId + "Hammer"));
   hl::touch(1, "began", p.x, p.y);

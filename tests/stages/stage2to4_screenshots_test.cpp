@@ -4,55 +4,21 @@
 #include "game/Stage4/Stage4Home.hpp"
 #include "game/common.hpp"
 #include "game/global1.hpp"
-#include "game/registry.hpp"
 #include "game/sceneNames.hpp"
 #include "platform/headless.hpp"
-#include "platform/network.hpp"
-#include "stages/play_support.hpp"
+#include "stages/real_popups.hpp"
 #include "stages/stage2_bot.hpp"
 #include "stages/stage3_bot.hpp"
 #include "stages/stage4_bot.hpp"
-#include "support/scoped_env.hpp"
 #include "support/screenshots.hpp"
 
 namespace hl = pf::headless;
 
 namespace {
 
-class StageScreens : public HeadlessTest {
+class StageScreens : public playtest::RealPopupsTest {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    docsEnv = std::make_unique<testsupport::ScopedEnv>("MIRALUNE_DOCUMENTS", docs.path());
-    game::resetGlobal();
-    game::G.results = game::PlayerRecord::makeNew("stages-device");
-    game::G.results.UserName = "Lune";
-    game::G.configs.name = "Lune";
-    game::G.topServer = game::emptyTopServer();
-    pf::network::setInterceptor([](const std::string&) -> std::optional<pf::network::Scripted> {
-      pf::network::Scripted failed;
-      failed.isError = true;
-      return failed;
-    });
-    game::registerScenes();
-    pf::scene::registerScene(game::scenes::kHome, [] { return std::make_shared<playtest::HomeStandIn>(); });
-  }
-  void TearDown() override {
-    pf::network::setInterceptor(nullptr);
-    HeadlessTest::TearDown();
-  }
-  // The popup stands over the middle of the screen: many pixels there differ from the mid-game shot.
-  static int differing(const testsupport::Picture& a, const testsupport::Picture& b, int y0, int y1) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = 0; x < a.width(); ++x) {
-        testsupport::Rgb pa = a.at(x, y), pb = b.at(x, y);
-        n += pa.r != pb.r || pa.g != pb.g || pa.b != pb.b;
-      }
-    return n;
-  }
-  testsupport::TempDir docs, shots;
-  std::unique_ptr<testsupport::ScopedEnv> docsEnv;
+  StageScreens() : RealPopupsTest("stages-device") {}
 };
 
 }  // namespace
