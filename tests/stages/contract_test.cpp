@@ -68,12 +68,6 @@ std::string snapshot(const pf::DisplayObject& o) {
   return out.str();
 }
 
-int plays(const std::string& file, int64_t from) {
-  int n = 0;
-  for (const auto& c : pf::audio::recorded()) n += c.op == "play" && c.file == file && c.frame >= from;
-  return n;
-}
-
 class Contract : public PlayTest, public ::testing::WithParamInterface<BuiltStage> {
  protected:
   pf::Runtime::Options options() override {

@@ -9,11 +9,6 @@ namespace hl = pf::headless;
 
 namespace {
 
-int plays(const std::string& file) {
-  int n = 0;
-  for (const auto& c : pf::audio::recorded()) n += c.op == "play" && c.file == file;
-  return n;
-}
 const std::string kClick = "Sound/global/blop.mp3";
 
 // A game-tick stage whose options the test sets before opening it; play starts at once.

@@ -338,12 +338,6 @@ TEST_F(ReadyTickFrame, PauseInWaitDoesNotReattachTheControls) {
 }
 
 namespace {
-int plays(const std::string& file, int64_t fromFrame = 0) {
-  int n = 0;
-  for (const auto& c : pf::audio::recorded())
-    if (c.op == "play" && c.file == file && c.frame >= fromFrame) ++n;
-  return n;
-}
 }  // namespace
 
 TEST_F(GameTickFrame, PauseHoldsTheThemeAndReplayFromThePausePopupStartsItOnce) {

@@ -6,13 +6,24 @@
 #include <vector>
 
 #include "game/global1.hpp"
+#include "game/registry.hpp"
+#include "platform/audio.hpp"
 #include "platform/display.hpp"
 #include "platform/headless.hpp"
+#include "platform/random.hpp"
 #include "platform/scene.hpp"
 #include "game/playScene.hpp"
 #include "support/headless_fixture.hpp"
 
 namespace playtest {
+
+// Plays of a sound file recorded from frame `from` to frame `to`.
+inline int plays(const std::string& file, int64_t from = 0, int64_t to = 1 << 30) {
+  int n = 0;
+  for (const auto& c : pf::audio::recorded())
+    if (c.op == "play" && c.file == file && c.frame >= from && c.frame <= to) ++n;
+  return n;
+}
 
 // Records the popups a play scene opens. Each popup is a group with a full-screen backdrop that swallows
 // touches, like the real ones.
@@ -273,6 +284,28 @@ class PlayTest : public HeadlessTest {
     pf::headless::tapObject(o);
   }
   PopupDoubles popups;
+};
+
+// PlayTest over the game's own scenes, with the home stand-in in place of the hub.
+class StageTest : public PlayTest {
+ protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    game::registerScenes();
+    pf::scene::registerScene("Home.Home", [] { return std::make_shared<HomeStandIn>(); });
+  }
+  void TearDown() override {
+    pf::random::unscript();
+    PlayTest::TearDown();
+  }
+  // Opens the scene, its random draws first taken from `draws` when given; f0 is the frame it opened on.
+  template <class T>
+  std::shared_ptr<T> openStage(const std::string& name, std::vector<double> draws = {}) {
+    if (!draws.empty()) pf::random::script(std::move(draws));
+    f0 = pf::headless::frame();
+    return open<T>(name);
+  }
+  int64_t f0 = 0;
 };
 
 }  // namespace playtest

@@ -7,6 +7,7 @@
 
 #include "platform/display.hpp"
 #include "platform/headless.hpp"
+#include "stages/bot_support.hpp"
 
 namespace stage10bot {
 
@@ -29,10 +30,7 @@ inline std::array<int, 3> needed() {
 
 // A honk: a touch that begins on the horn on this frame and ends there on the next.
 inline void honk(int horn, int id = 8) {
-  auto p = hl::centreOf(hl::findByName("horn" + std::to_string(horn)));
-  hl::touch(id, "began", p.x, p.y);
-  hl::step(1);
-  hl::touch(id, "ended", p.x, p.y);
+  botsupport::pressOn(hl::findByName("horn" + std::to_string(horn)), id);
   hl::step(1);
 }
 

@@ -74,25 +74,12 @@ namespace hl = pf::headless;
 
 namespace {
 
-int plays(const std::string& file) {
-  int n = 0;
-  for (const auto& c : pf::audio::recorded())
-    if (c.op == "play" && c.file == file) ++n;
-  return n;
-}
-
 const std::string kHorn = "Sound/Stage10/whistle.mp3", kWrong = "Sound/global/wrong.mp3";
 
-class Stage10Test : public PlayTest {
+class Stage10Test : public StageTest {
  protected:
-  void SetUp() override {
-    PlayTest::SetUp();
-    game::registerScenes();
-    pf::scene::registerScene("Home.Home", [] { return std::make_shared<HomeStandIn>(); });
-  }
   std::shared_ptr<Stage10Home> start() {
-    f0 = hl::frame();
-    s = open<Stage10Home>("Stage10.Stage10Home");
+    s = openStage<Stage10Home>("Stage10.Stage10Home");
     return s;
   }
   // Runs to the next deal; dealFrame is then the frame it ran on, and play-clock tick j runs on
@@ -116,7 +103,7 @@ class Stage10Test : public PlayTest {
   }
   std::string clockText() { return hl::info(*hl::findByName("txtTimePlay")).text; }
   std::shared_ptr<Stage10Home> s;
-  int64_t f0 = 0, dealFrame = 0;
+  int64_t dealFrame = 0;
 };
 
 // A deal the honks can solve at once: bark once, dog 1 sitting, dogs 2 and 3 standing.

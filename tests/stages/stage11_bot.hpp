@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/headless.hpp"
+#include "stages/bot_support.hpp"
 
 namespace stage11bot {
 
@@ -16,16 +17,7 @@ namespace hl = pf::headless;
 struct Bot {
   int letGoAt = 0;  // points shown from which it stops pressing
 
-  static int readPoints() {
-    std::vector<std::pair<float, int>> digits;
-    for (int d = 0; d <= 9; ++d)
-      for (auto& o : hl::visibleByFile("Images/gui/" + std::to_string(d) + ".png"))
-        digits.push_back({hl::info(*o).position.x, d});
-    std::sort(digits.begin(), digits.end());
-    int v = 0;
-    for (auto& [x, d] : digits) v = v * 10 + d;
-    return v;
-  }
+  static int readPoints() { return botsupport::readPoints(); }
 
   // Plays until done() holds or maxFrames have passed.
   void play(const std::function<bool()>& done, int maxFrames = 20000) {
@@ -35,10 +27,7 @@ struct Bot {
         // A lean of 0 drifts right: press left from 0 up, right below 0.
         const bool left = upright->rotation >= 0;
         auto b = hl::findByName(left ? "leftButton" : "rightButton");
-        auto p = hl::centreOf(b);
-        hl::touch(4, "began", p.x, p.y);
-        hl::step(1);
-        hl::touch(4, "ended", p.x, p.y);
+        botsupport::pressOn(b, 4);
       }
       hl::step(1);
     }

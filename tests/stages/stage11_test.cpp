@@ -107,6 +107,7 @@ TEST(Stage11Rules, PointsAndStarsFromThePlayTime) {
 #include "game/registry.hpp"
 #include "game/ui.hpp"
 #include "platform/audio.hpp"
+#include "stages/bot_support.hpp"
 #include "stages/play_support.hpp"
 #include "stages/stage11_bot.hpp"
 
@@ -115,27 +116,18 @@ namespace hl = pf::headless;
 
 namespace {
 
-class Stage11Test : public PlayTest {
+class Stage11Test : public StageTest {
  protected:
-  void SetUp() override {
-    PlayTest::SetUp();
-    game::registerScenes();
-    pf::scene::registerScene("Home.Home", [] { return std::make_shared<HomeStandIn>(); });
-  }
   // Opens the scene with the injected clock; play starts on frame f0 + 33, drift tick k on f0 + 33 + k.
   std::shared_ptr<Stage11Home> start() {
-    f0 = hl::frame();
-    auto s = open<Stage11Home>("Stage11.Stage11Home");
+    auto s = openStage<Stage11Home>("Stage11.Stage11Home");
     s->clock = [this] { return fake; };
     return s;
   }
   void toFrame(int k) { hl::step(static_cast<int>(f0 + k - hl::frame())); }
   void toDriftTick(int k) { toFrame(33 + k); }
   void pressButton(const std::string& name) {
-    auto p = hl::centreOf(hl::findByName(name));
-    hl::touch(5, "began", p.x, p.y);
-    hl::step(1);
-    hl::touch(5, "ended", p.x, p.y);
+    botsupport::pressOn(hl::findByName(name), 5);
   }
   bool visible(const std::string& name) {
     auto o = hl::findByName(name);
@@ -145,7 +137,6 @@ class Stage11Test : public PlayTest {
     auto b = std::dynamic_pointer_cast<game::ui::Button>(hl::findByName(name));
     return b && b->isActive;
   }
-  int64_t f0 = 0;
   double fake = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/headless.hpp"
+#include "stages/bot_support.hpp"
 
 namespace stage12bot {
 
@@ -25,10 +26,7 @@ struct Bot {
     return best;
   }
   static void press(const std::string& name) {
-    auto p = hl::centreOf(hl::findByName(name));
-    hl::touch(6, "began", p.x, p.y);
-    hl::step(1);
-    hl::touch(6, "ended", p.x, p.y);
+    botsupport::pressOn(hl::findByName(name), 6);
   }
 
   // Plays until done() holds or maxFrames have passed.

@@ -38,6 +38,7 @@ TEST(Stage12Rules, LanesRatingsValueAndGaps) {
 #include "game/registry.hpp"
 #include "platform/audio.hpp"
 #include "platform/random.hpp"
+#include "stages/bot_support.hpp"
 #include "stages/play_support.hpp"
 #include "stages/stage12_bot.hpp"
 #include "stages/real_popups.hpp"
@@ -47,30 +48,23 @@ namespace hl = pf::headless;
 
 namespace {
 
-class Stage12Test : public PlayTest {
+class Stage12Test : public StageTest {
  protected:
   void SetUp() override {
-    PlayTest::SetUp();
-    game::registerScenes();
-    pf::scene::registerScene("Home.Home", [] { return std::make_shared<HomeStandIn>(); });
+    StageTest::SetUp();
     pf::random::seed(12);
   }
   // Opens the scene with the injected clock; the first note flies from frame f0 + 33.
   std::shared_ptr<Stage12Home> start() {
-    f0 = hl::frame();
-    auto s = open<Stage12Home>("Stage12.Stage12Home");
+    auto s = openStage<Stage12Home>("Stage12.Stage12Home");
     s->clock = [this] { return fake; };
     return s;
   }
   void toFrame(int k) { hl::step(static_cast<int>(f0 + k - hl::frame())); }
   // A press on the lane button k, in the input phase of the next frame; released a frame later.
   void pressLane(int k) {
-    auto p = hl::centreOf(hl::findByName("Button" + std::to_string(k)));
-    hl::touch(5, "began", p.x, p.y);
-    hl::step(1);
-    hl::touch(5, "ended", p.x, p.y);
+    botsupport::pressOn(hl::findByName("Button" + std::to_string(k)), 5);
   }
-  int64_t f0 = 0;
   double fake = 0;
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/headless.hpp"
+#include "stages/bot_support.hpp"
 
 namespace stage13bot {
 
@@ -38,10 +39,7 @@ struct Bot {
     return false;
   }
   static void release(const std::string& name) {
-    auto p = hl::centreOf(hl::findByName(name));
-    hl::touch(8, "began", p.x, p.y);
-    hl::step(1);
-    hl::touch(8, "ended", p.x, p.y);
+    botsupport::pressOn(hl::findByName(name), 8);
   }
 
   void play(const std::function<bool()>& done, int maxFrames = 1200) {

@@ -98,6 +98,7 @@ TEST(Stage13Rules, StarBounds) {
 #include "game/registry.hpp"
 #include "platform/audio.hpp"
 #include "platform/random.hpp"
+#include "stages/bot_support.hpp"
 #include "stages/play_support.hpp"
 #include "stages/stage13_bot.hpp"
 #include "stages/real_popups.hpp"
@@ -106,13 +107,6 @@ using namespace playtest;
 namespace hl = pf::headless;
 
 namespace {
-
-int plays(const std::string& file, int64_t from = 0) {
-  int n = 0;
-  for (const auto& c : pf::audio::recorded())
-    if (c.op == "play" && c.file == file && c.frame >= from) ++n;
-  return n;
-}
 
 // The row's draws: a gap at cell 5 (red float at 6), every other cell blue; the first gift on cell 10,
 // the rest by their spacing; gift pictures 1, 2, ...
@@ -124,36 +118,25 @@ std::vector<double> scriptedRow() {
   return v;
 }
 
-class Stage13Test : public PlayTest {
+class Stage13Test : public StageTest {
  protected:
   void SetUp() override {
-    PlayTest::SetUp();
-    game::registerScenes();
-    pf::scene::registerScene("Home.Home", [] { return std::make_shared<HomeStandIn>(); });
+    StageTest::SetUp();
     pf::random::seed(13);
-  }
-  void TearDown() override {
-    pf::random::unscript();
-    PlayTest::TearDown();
   }
   // Opens the scene; clock tick k runs on frame f0 + 33 + k.
   std::shared_ptr<Stage13Home> start(bool scripted = true) {
     if (scripted) pf::random::script(scriptedRow());
-    f0 = hl::frame();
-    return open<Stage13Home>("Stage13.Stage13Home");
+    return openStage<Stage13Home>("Stage13.Stage13Home");
   }
   void toFrame(int k) { hl::step(static_cast<int>(f0 + k - hl::frame())); }
   void toClockTick(int k) { toFrame(33 + k); }
   // A release on the hop button, delivered in the next frame's input; the hop starts there.
   void hop(const std::string& button) {
-    auto p = hl::centreOf(hl::findByName(button));
-    hl::touch(5, "began", p.x, p.y);
-    hl::step(1);
-    hl::touch(5, "ended", p.x, p.y);
+    botsupport::pressOn(hl::findByName(button), 5);
     hl::step(1);
   }
   std::shared_ptr<pf::Text> clockText() { return std::static_pointer_cast<pf::Text>(hl::findByName("txtTimePlay")); }
-  int64_t f0 = 0;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "game/Stage14/balance.hpp"
 #include "platform/headless.hpp"
+#include "stages/bot_support.hpp"
 
 namespace stage14bot {
 
@@ -21,16 +22,7 @@ struct Bot {
   int target;  // frames of play the game is to last: the points are 0.34 of it, plus 1
   std::function<void(int playFrame)> onFrame = nullptr;  // before each frame of play the bot runs
 
-  static int readPoints() {
-    std::vector<std::pair<float, int>> digits;
-    for (int d = 0; d <= 9; ++d)
-      for (auto& o : hl::visibleByFile("Images/gui/" + std::to_string(d) + ".png"))
-        digits.push_back({hl::info(*o).position.x, d});
-    std::sort(digits.begin(), digits.end());
-    int v = 0;
-    for (auto& [x, d] : digits) v = v * 10 + d;
-    return v;
-  }
+  static int readPoints() { return botsupport::readPoints(); }
   static bool pointsShown() {
     for (int d = 0; d <= 9; ++d)
       if (!hl::visibleByFile("Images/gui/" + std::to_string(d) + ".png").empty()) return true;

@@ -86,30 +86,16 @@ TEST(Stage14Rules, PointsStarsAndLooks) {
 
 namespace {
 
-int plays(const std::string& file) {
-  int n = 0;
-  for (const auto& c : pf::audio::recorded())
-    if (c.op == "play" && c.file == file) ++n;
-  return n;
-}
-
-class Stage14Test : public PlayTest {
+class Stage14Test : public StageTest {
  protected:
-  void SetUp() override {
-    PlayTest::SetUp();
-    game::registerScenes();
-    pf::scene::registerScene("Home.Home", [] { return std::make_shared<HomeStandIn>(); });
-  }
   // Opens the scene; game tick k then runs on frame f0 + k.
   std::shared_ptr<Stage14Home> start() {
-    f0 = hl::frame();
-    return open<Stage14Home>("Stage14.Stage14Home");
+    return openStage<Stage14Home>("Stage14.Stage14Home");
   }
   void toTick(int k) { hl::step(static_cast<int>(f0 + k - hl::frame())); }
   // A press delivered at the start of the next frame, released in the same frame.
   static void pressButton(int id) { stage14bot::Bot::press(id); }
   static bool shown(const std::string& name) { return hl::findByName(name)->isVisible; }
-  int64_t f0 = 0;
 };
 
 }  // namespace

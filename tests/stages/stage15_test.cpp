@@ -71,13 +71,8 @@ TEST(Stage15Rules, ValueIsTheMeanRoundedDownAndItsStars) {
 
 namespace {
 
-class Stage15Test : public PlayTest {
+class Stage15Test : public StageTest {
  protected:
-  void SetUp() override {
-    PlayTest::SetUp();
-    game::registerScenes();
-    pf::scene::registerScene("Home.Home", [] { return std::make_shared<HomeStandIn>(); });
-  }
   std::shared_ptr<Stage15Home> start() { return open<Stage15Home>("Stage15.Stage15Home"); }
   static std::shared_ptr<pf::DisplayObject> obj(const std::string& n) { return hl::findByName(n); }
   // Steps until the hand's slide has begun (the round clock runs); false when it did not come.

@@ -65,29 +65,15 @@ TEST(Stage16Rules, Stars) {
 
 namespace {
 
-int plays(const std::string& file) {
-  int n = 0;
-  for (const auto& c : pf::audio::recorded())
-    if (c.op == "play" && c.file == file) ++n;
-  return n;
-}
-
-class Stage16Test : public PlayTest {
+class Stage16Test : public StageTest {
  protected:
-  void SetUp() override {
-    PlayTest::SetUp();
-    game::registerScenes();
-    pf::scene::registerScene("Home.Home", [] { return std::make_shared<HomeStandIn>(); });
-  }
   std::shared_ptr<Stage16Home> start() {
-    f0 = hl::frame();
-    return open<Stage16Home>("Stage16.Stage16Home");
+    return openStage<Stage16Home>("Stage16.Stage16Home");
   }
   static bool shown(const std::string& n) { return hl::findByName(n)->visibleInEffect(); }
   // Ready tick k runs on frame f0 + 3k.
   void toReadyTick(int k) { hl::step(static_cast<int>(f0 + 3 * k - hl::frame())); }
   static void press(const std::string& button) { stage16bot::Bot::press(button); }
-  int64_t f0 = 0;
 };
 
 }  // namespace

@@ -105,6 +105,7 @@ TEST_F(Stage17Rules, RatingsMeansAndResults) {
 #include "game/Stage17/Stage17Home.hpp"
 #include "game/registry.hpp"
 #include "platform/audio.hpp"
+#include "stages/bot_support.hpp"
 #include "stages/play_support.hpp"
 #include "stages/stage17_bot.hpp"
 
@@ -113,12 +114,7 @@ namespace hl = pf::headless;
 
 namespace {
 
-int plays(const std::string& file) {
-  int k = 0;
-  for (const auto& c : pf::audio::recorded())
-    if (c.op == "play" && c.file == file) ++k;
-  return k;
-}
+using playtest::plays;
 
 // Scripted draws for one round: buttons of kinds 1, 2, 3 (three draws of 1), then the lower row's and
 // the upper row's kinds, food 1 first; foods not given are kind 7.
@@ -131,32 +127,22 @@ void addRound(std::vector<double>& v, int n, std::vector<int> lowerFromLast = {}
   }
 }
 
-class Stage17Test : public playtest::PlayTest {
+class Stage17Test : public playtest::StageTest {
  protected:
-  void SetUp() override {
-    PlayTest::SetUp();
-    game::registerScenes();
-    pf::scene::registerScene("Home.Home", [] { return std::make_shared<playtest::HomeStandIn>(); });
-  }
   // Opens the scene; round 1's tick k then runs on frame f0 + 3k.
   std::shared_ptr<Stage17Home> start() {
-    f0 = hl::frame();
-    return open<Stage17Home>("Stage17.Stage17Home");
+    return openStage<Stage17Home>("Stage17.Stage17Home");
   }
   void toFrame(int64_t f) { hl::step(static_cast<int>(f0 + f - hl::frame())); }
   std::shared_ptr<pf::DisplayObject> button(int b) { return hl::findByName("button" + std::to_string(b)); }
   // A touch on button b delivered before the next frame, released one frame later.
   void pressButton(int b, int id = 5) {
-    auto p = hl::centreOf(button(b));
-    hl::touch(id, "began", p.x, p.y);
-    hl::step(1);
-    hl::touch(id, "ended", p.x, p.y);
+    botsupport::pressOn(button(b), id);
   }
   void pausePress() {
     auto p = hl::centreOf(hl::findByName("pauseButton"));
     hl::touch(9, "began", p.x, p.y);
   }
-  int64_t f0 = 0;
 };
 
 TEST_F(Stage17Test, RoundsLeadInPassEndAndWait) {
@@ -332,10 +318,7 @@ TEST_F(Stage17Test, TwoPausesInOnePassKeepTheRowsSpeedEndAndOneBlink) {
   const float unpaused = s->rows->x;
   const int64_t unpausedFrame = hl::frame() - f0;
   // The same round again from the replay button, with two pauses of 20 and 31 frames.
-  auto p = hl::centreOf(hl::findByName("replayButton"));
-  hl::touch(8, "began", p.x, p.y);
-  hl::step(1);
-  hl::touch(8, "ended", p.x, p.y);
+  botsupport::pressOn(hl::findByName("replayButton"), 8);
   f0 = hl::frame() - 1;  // the replay ran on frame f0 + 1's input, like the creation before frame 1
   toFrame(100);
   pausePress();

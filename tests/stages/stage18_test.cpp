@@ -72,6 +72,7 @@ TEST_F(Stage18Rules, TurnMeansValuesAndStars) {
 #include "game/Stage18/Stage18Home.hpp"
 #include "game/registry.hpp"
 #include "platform/audio.hpp"
+#include "stages/bot_support.hpp"
 #include "stages/play_support.hpp"
 #include "stages/stage18_bot.hpp"
 
@@ -98,37 +99,25 @@ int activeBuzzes() {
   return k;
 }
 
-class Stage18Test : public playtest::PlayTest {
+class Stage18Test : public playtest::StageTest {
  protected:
-  void SetUp() override {
-    PlayTest::SetUp();
-    game::registerScenes();
-    pf::scene::registerScene("Home.Home", [] { return std::make_shared<playtest::HomeStandIn>(); });
-  }
   // Opens the scene; the lead-in ends on frame f0 + 33, and the first turn's phase tick k runs on
   // frame f0 + 33 + 3k.
   std::shared_ptr<Stage18Home> start() {
-    f0 = hl::frame();
-    return open<Stage18Home>("Stage18.Stage18Home");
+    return openStage<Stage18Home>("Stage18.Stage18Home");
   }
   void toFrame(int64_t f) { hl::step(static_cast<int>(f0 + f - hl::frame())); }
   void toPhaseTick(int k) { toFrame(33 + 3 * k); }
   std::shared_ptr<pf::DisplayObject> button(int column) { return stage18bot::Bot::buttonOf(column); }
   // A slap delivered on the next frame, released on the one after.
   void slap(int column) {
-    auto p = hl::centreOf(button(column));
-    hl::touch(1, "began", p.x, p.y);
-    hl::step(1);
-    hl::touch(1, "ended", p.x, p.y);
+    botsupport::pressOn(button(column), 1);
     hl::step(1);
   }
   // A press on the pause button delivered on the next frame (stepped), released before the one after:
   // with multitouch off, a touch still held would keep the buttons from any other.
   void pausePress() {
-    auto p = hl::centreOf(hl::findByName("pauseButton"));
-    hl::touch(9, "began", p.x, p.y);
-    hl::step(1);
-    hl::touch(9, "ended", p.x, p.y);
+    botsupport::pressOn(hl::findByName("pauseButton"), 9);
   }
   int shown(int column) {
     auto g = hl::findByName("mosquito" + std::to_string(column));
@@ -138,7 +127,6 @@ class Stage18Test : public playtest::PlayTest {
         if (o->parent() == g.get() && o->isVisible) return k;
     return 0;
   }
-  int64_t f0 = 0;
 };
 
 TEST_F(Stage18Test, PhasesOfAMosquitoWithBothApproachTimes300) {
@@ -306,10 +294,7 @@ TEST_F(Stage18Test, AReplayInTheGapClearsTheRatingAndTheMeanAtOnce) {
   slap(2);
   slap(3);
   toFrame(70);
-  auto p = hl::centreOf(hl::findByName("replayButton"));
-  hl::touch(3, "began", p.x, p.y);
-  hl::step(1);
-  hl::touch(3, "ended", p.x, p.y);
+  botsupport::pressOn(hl::findByName("replayButton"), 3);
   EXPECT_FALSE(hl::findByName("perfect")->isVisible);
   EXPECT_FALSE(hl::findByName("turnMean")->isVisible);
   EXPECT_EQ(s->turn, 0);

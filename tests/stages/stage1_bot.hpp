@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/headless.hpp"
+#include "stages/bot_support.hpp"
 
 namespace stage1bot {
 
@@ -22,16 +23,7 @@ struct Bot {
   int target;
   std::function<void(int tick)> onTick = nullptr;  // before each frame the bot runs
 
-  static int readPoints() {
-    std::vector<std::pair<float, int>> digits;
-    for (int d = 0; d <= 9; ++d)
-      for (auto& o : hl::visibleByFile("Images/gui/" + std::to_string(d) + ".png"))
-        digits.push_back({hl::info(*o).position.x, d});
-    std::sort(digits.begin(), digits.end());
-    int v = 0;
-    for (auto& [x, d] : digits) v = v * 10 + d;
-    return v;
-  }
+  static int readPoints() { return botsupport::readPoints(); }
   static std::string hammerUnder(const pf::DisplayObject& watch) {
     std::string best;
     float dist = 1e9f;
@@ -73,10 +65,7 @@ struct Bot {
         }
       }
       if (hitFrame == hl::frame() + 1) {
-        auto p = hl::centreOf(hl::findByName(hammer + "Hammer"));
-        hl::touch(9, "began", p.x, p.y);
-        hl::step(1);
-        hl::touch(9, "ended", p.x, p.y);
+        botsupport::pressOn(hl::findByName(hammer + "Hammer"), 9);
         continue;
       }
       hl::step(1);

@@ -5,6 +5,7 @@
 #include "game/global1.hpp"
 #include "platform/audio.hpp"
 #include "platform/headless.hpp"
+#include "stages/bot_support.hpp"
 #include "platform/timer.hpp"
 #include "stages/real_popups.hpp"
 #include "support/screenshots.hpp"
@@ -40,10 +41,7 @@ class Stage1Popups : public playtest::RealPopupsTest {
     while (!hl::findByName("popupWin") && hl::frame() < 800) {
       if (s->watch && s->watch != seen && s->points < target) {
         seen = s->watch;
-        auto p = hl::centreOf(hl::findByName(s->watchId + "Hammer"));
-        hl::touch(1, "began", p.x, p.y);
-        hl::step(1);
-        hl::touch(1, "ended", p.x, p.y);
+        botsupport::pressOn(hl::findByName(s->watchId + "Hammer"), 1);
       }
       hl::step(1);
     }
@@ -105,10 +103,7 @@ TEST_F(Stage1Popups, ThePausePopupDropsInPausesResumesAndLeavesHome) {
 
 TEST_F(Stage1Popups, ScreenshotsOfThePlaySceneMidGameAndOfTheWinPopup) {
   ASSERT_TRUE(hl::runUntil([&] { return s->count < 15000; }, 400));
-  auto p = hl::centreOf(hl::findByName(s->watchId + "Hammer"));
-  hl::touch(1, "began", p.x, p.y);
-  hl::step(1);
-  hl::touch(1, "ended", p.x, p.y);
+  botsupport::pressOn(hl::findByName(s->watchId + "Hammer"), 1);
   hl::step(8);
   auto mid = testsupport::shootPicture(shots, "stage1_midgame");
   ASSERT_TRUE(mid);

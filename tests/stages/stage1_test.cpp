@@ -8,6 +8,7 @@
 #include "platform/audio.hpp"
 #include "platform/random.hpp"
 #include "platform/system.hpp"
+#include "stages/bot_support.hpp"
 #include "stages/play_support.hpp"
 #include "stages/stage1_bot.hpp"
 
@@ -17,38 +18,21 @@ namespace hl = pf::headless;
 
 namespace {
 
-int plays(const std::string& file, int64_t from = 0, int64_t to = 1 << 30) {
-  int n = 0;
-  for (const auto& c : pf::audio::recorded())
-    if (c.op == "play" && c.file == file && c.frame >= from && c.frame <= to) ++n;
-  return n;
-}
-
-class Stage1Test : public PlayTest {
+class Stage1Test : public StageTest {
  protected:
-  void SetUp() override {
-    PlayTest::SetUp();
-    game::registerScenes();
-    pf::scene::registerScene("Home.Home", [] { return std::make_shared<HomeStandIn>(); });
-  }
   // Opens the scene; game tick k then runs on frame f0 + k.
   std::shared_ptr<Stage1Home> start() {
-    f0 = hl::frame();
-    return open<Stage1Home>("Stage1.Stage1Home");
+    return openStage<Stage1Home>("Stage1.Stage1Home");
   }
   void toTick(int k) { hl::step(static_cast<int>(f0 + k - hl::frame())); }
   std::shared_ptr<pf::DisplayObject> hammer(const std::string& id) { return hl::findByName(id + "Hammer"); }
   // A touch on a hammer, delivered before the next tick runs; released one frame later.
   void hit(const std::string& id) {
     auto h = hammer(id);
-    auto p = hl::centreOf(h);
-    hl::touch(7, "began", p.x, p.y);
-    hl::step(1);
-    hl::touch(7, "ended", p.x, p.y);
+    botsupport::pressOn(h, 7);
   }
   static std::string other(const std::string& id) { return id == "red" ? "green" : "red"; }
   std::string text() { return hl::info(*hl::findByName("timer")).text; }
-  int64_t f0 = 0;
 };
 
 }  // namespace

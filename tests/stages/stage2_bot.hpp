@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/headless.hpp"
+#include "stages/bot_support.hpp"
 
 namespace stage2bot {
 
@@ -18,16 +19,7 @@ struct Bot {
   bool fall = false;       // walk the toilet off the left end instead
   int maxFrames = 900;
 
-  static int readPoints() {
-    std::vector<std::pair<float, int>> digits;
-    for (int d = 0; d <= 9; ++d)
-      for (auto& o : hl::visibleByFile("Images/gui/" + std::to_string(d) + ".png"))
-        digits.push_back({hl::info(*o).position.x, d});
-    std::sort(digits.begin(), digits.end());
-    int v = 0;
-    for (auto& [x, d] : digits) v = v * 10 + d;
-    return v;
-  }
+  static int readPoints() { return botsupport::readPoints(); }
   static void pressArrow(const char* name) {
     auto p = hl::centreOf(hl::findByName(name));
     hl::touch(5, "began", p.x, p.y);

@@ -16,24 +16,11 @@ namespace hl = pf::headless;
 
 namespace {
 
-int plays(const std::string& file) {
-  int n = 0;
-  for (const auto& c : pf::audio::recorded())
-    if (c.op == "play" && c.file == file) ++n;
-  return n;
-}
-
-class Stage2Test : public PlayTest {
+class Stage2Test : public StageTest {
  protected:
-  void SetUp() override {
-    PlayTest::SetUp();
-    game::registerScenes();
-    pf::scene::registerScene("Home.Home", [] { return std::make_shared<HomeStandIn>(); });
-  }
   // Opens the scene; play starts on frame f0 + 33 (the 11th lead-in tick), clock tick k on play + k.
   std::shared_ptr<Stage2Home> start() {
-    f0 = hl::frame();
-    auto s = open<Stage2Home>("Stage2.Stage2Home");
+    auto s = openStage<Stage2Home>("Stage2.Stage2Home");
     play = f0 + 33;
     return s;
   }
@@ -45,7 +32,7 @@ class Stage2Test : public PlayTest {
     hl::touch(4, "ended", p.x, p.y);
     hl::step(1);
   }
-  int64_t f0 = 0, play = 0;
+  int64_t play = 0;
 };
 
 }  // namespace

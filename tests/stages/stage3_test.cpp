@@ -15,25 +15,12 @@ namespace hl = pf::headless;
 
 namespace {
 
-int plays(const std::string& file, int64_t from = 0, int64_t to = 1 << 30) {
-  int n = 0;
-  for (const auto& c : pf::audio::recorded())
-    if (c.op == "play" && c.file == file && c.frame >= from && c.frame <= to) ++n;
-  return n;
-}
-
-class Stage3Test : public PlayTest {
+class Stage3Test : public StageTest {
  protected:
-  void SetUp() override {
-    PlayTest::SetUp();
-    game::registerScenes();
-    pf::scene::registerScene("Home.Home", [] { return std::make_shared<HomeStandIn>(); });
-  }
   // Opens the scene; ready tick k runs on frame f0 + 3k, play (the 11th) on f0 + 33, play tick k on
   // play + k.
   std::shared_ptr<Stage3Home> start() {
-    f0 = hl::frame();
-    auto s = open<Stage3Home>("Stage3.Stage3Home");
+    auto s = openStage<Stage3Home>("Stage3.Stage3Home");
     play = f0 + 33;
     return s;
   }
@@ -44,7 +31,7 @@ class Stage3Test : public PlayTest {
     stage3bot::Bot::press(button);
     hl::step(1);
   }
-  int64_t f0 = 0, play = 0;
+  int64_t play = 0;
 };
 
 }  // namespace

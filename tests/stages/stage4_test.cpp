@@ -14,25 +14,12 @@ namespace hl = pf::headless;
 
 namespace {
 
-int plays(const std::string& file) {
-  int n = 0;
-  for (const auto& c : pf::audio::recorded())
-    if (c.op == "play" && c.file == file) ++n;
-  return n;
-}
-
-class Stage4Test : public PlayTest {
+class Stage4Test : public StageTest {
  protected:
-  void SetUp() override {
-    PlayTest::SetUp();
-    game::registerScenes();
-    pf::scene::registerScene("Home.Home", [] { return std::make_shared<HomeStandIn>(); });
-  }
   // Opens the scene; the first deal comes on frame f0 + 33 (the 11th ready tick), round clock tick k
   // on deal + k.
   std::shared_ptr<Stage4Home> start() {
-    f0 = hl::frame();
-    auto s = open<Stage4Home>("Stage4.Stage4Home");
+    auto s = openStage<Stage4Home>("Stage4.Stage4Home");
     deal = f0 + 33;
     return s;
   }
@@ -46,7 +33,7 @@ class Stage4Test : public PlayTest {
     hl::touch(id, "ended", p.x, p.y);
     hl::step(1);
   }
-  int64_t f0 = 0, deal = 0;
+  int64_t deal = 0;
 };
 
 // Round 1 of three cells: A 2 in cell 1, B 5 in cell 2, cell 3 holds A again, C 4: taps 2, 1, 0.

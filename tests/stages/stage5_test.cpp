@@ -94,32 +94,16 @@ namespace {
 namespace hl = pf::headless;
 using game::ReadyState;
 
-int plays(const std::string& file, int64_t from = 0) {
-  int n = 0;
-  for (const auto& c : pf::audio::recorded())
-    if (c.op == "play" && c.file == file && c.frame >= from) ++n;
-  return n;
-}
+using playtest::plays;
 const char* const kOk = "Sound/Stage5/Stagte5__wo.mp3";
 const char* const kWrong = "Sound/global/wrong.mp3";
 
-class Stage5Scene : public playtest::PlayTest {
+class Stage5Scene : public playtest::StageTest {
  protected:
-  void SetUp() override {
-    PlayTest::SetUp();
-    game::registerScenes();
-    pf::scene::registerScene("Home.Home", [] { return std::make_shared<playtest::HomeStandIn>(); });
-  }
-  void TearDown() override {
-    pf::random::unscript();
-    PlayTest::TearDown();
-  }
   // Opens the scene with every deal drawn from `draws` (five per deal: random1, random0, random2,
   // random3, random4); ready tick k runs on frame f0 + 3k.
   std::shared_ptr<Stage5Home> start(std::vector<double> draws = {}) {
-    if (!draws.empty()) pf::random::script(std::move(draws));
-    f0 = hl::frame();
-    return open<Stage5Home>("Stage5.Stage5Home");
+    return openStage<Stage5Home>("Stage5.Stage5Home", std::move(draws));
   }
   void toFrame(int64_t f) { hl::step(static_cast<int>(f - hl::frame())); }
   // Steps to the next deal; returns its frame (the round clock's tick j runs on that frame + j).
@@ -144,7 +128,6 @@ class Stage5Scene : public playtest::PlayTest {
     pf::random::unscript();
     s->onReplayButtonTap();
   }
-  int64_t f0 = 0;
 };
 
 // Five draws of a deal: blue (1) shown in slot 1 owing two taps, green and purple beside it.

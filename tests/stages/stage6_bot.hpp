@@ -9,6 +9,7 @@
 
 #include "platform/display.hpp"
 #include "platform/headless.hpp"
+#include "stages/bot_support.hpp"
 
 namespace stage6bot {
 
@@ -29,10 +30,7 @@ struct Bot {
   int won = 0;
 
   void press(int i) {
-    auto p = hl::centreOf(hl::findByName("button" + std::to_string(i)));
-    hl::touch(5, pf::TouchPhase::Began, p.x, p.y);
-    hl::step(1);
-    hl::touch(5, pf::TouchPhase::Ended, p.x, p.y);
+    botsupport::pressOn(hl::findByName("button" + std::to_string(i)), 5);
     hl::step(1);
   }
 

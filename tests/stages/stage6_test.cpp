@@ -13,6 +13,7 @@
 #include "platform/audio.hpp"
 #include "platform/random.hpp"
 #include "platform/system.hpp"
+#include "stages/bot_support.hpp"
 #include "stages/play_support.hpp"
 #include "stages/real_popups.hpp"
 #include "stages/stage6_bot.hpp"
@@ -119,45 +120,25 @@ namespace {
 namespace hl = pf::headless;
 using game::Stage6::Stage6Home;
 
-int plays(const std::string& file) {
-  int n = 0;
-  for (const auto& c : pf::audio::recorded())
-    if (c.op == "play" && c.file == file) ++n;
-  return n;
-}
+using playtest::plays;
 const char* const kPress = "Sound/Stage6/btt.mp3";
 
 // Buttons 1 (apple), 2 (carrot), 3 (cheese): draws 1, 1, 1. A row of 3: apple, carrot, then `third`.
 std::vector<double> round3(int third) { return {1, 1, 1, static_cast<double>(third)}; }
 
-class Stage6Scene : public playtest::PlayTest {
+class Stage6Scene : public playtest::StageTest {
  protected:
-  void SetUp() override {
-    PlayTest::SetUp();
-    game::registerScenes();
-    pf::scene::registerScene("Home.Home", [] { return std::make_shared<playtest::HomeStandIn>(); });
-  }
-  void TearDown() override {
-    pf::random::unscript();
-    PlayTest::TearDown();
-  }
   // Opens the scene; round tick k of the first round runs on frame f0 + 3k.
   std::shared_ptr<Stage6Home> start(std::vector<double> draws = {}) {
-    if (!draws.empty()) pf::random::script(std::move(draws));
-    f0 = hl::frame();
-    return open<Stage6Home>("Stage6.Stage6Home");
+    return openStage<Stage6Home>("Stage6.Stage6Home", std::move(draws));
   }
   void toFrame(int64_t f) { hl::step(static_cast<int>(f - hl::frame())); }
   void toTick(int k) { toFrame(f0 + 3 * k); }
   // A press on button i (1 to 3) delivered before the next frame's timers, released a frame later.
   void press(int i, int id = 1) {
-    auto p = hl::centreOf(hl::findByName("button" + std::to_string(i)));
-    hl::touch(id, pf::TouchPhase::Began, p.x, p.y);
-    hl::step(1);
-    hl::touch(id, pf::TouchPhase::Ended, p.x, p.y);
+    botsupport::pressOn(hl::findByName("button" + std::to_string(i)), id);
   }
   std::string text() { return hl::info(*hl::findByName("timer")).text; }
-  int64_t f0 = 0;
 };
 
 }  // namespace

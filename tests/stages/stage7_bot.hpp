@@ -8,6 +8,7 @@
 
 #include "platform/display.hpp"
 #include "platform/headless.hpp"
+#include "stages/bot_support.hpp"
 
 namespace stage7bot {
 
@@ -37,10 +38,7 @@ struct Bot {
   int round = 0;
 
   void tap(int slot, int id) {
-    auto p = hl::centreOf(hl::findByName("tile" + std::to_string(slot)));
-    hl::touch(id, pf::TouchPhase::Began, p.x, p.y);
-    hl::step(1);
-    hl::touch(id, pf::TouchPhase::Ended, p.x, p.y);
+    botsupport::pressOn(hl::findByName("tile" + std::to_string(slot)), id);
     hl::step(1);
   }
 

@@ -68,12 +68,7 @@ namespace hl = pf::headless;
 using game::ReadyState;
 using game::Stage7::Stage7Home;
 
-int plays(const std::string& file) {
-  int n = 0;
-  for (const auto& c : pf::audio::recorded())
-    if (c.op == "play" && c.file == file) ++n;
-  return n;
-}
+using playtest::plays;
 const char* const kClick = "Sound/Stage7/click.mp3";
 const char* const kWrong = "Sound/global/wrong.mp3";
 
@@ -85,22 +80,11 @@ std::vector<double> deals(int n, const std::vector<double>& one = kTwoPlusThree)
   return v;
 }
 
-class Stage7Scene : public playtest::PlayTest {
+class Stage7Scene : public playtest::StageTest {
  protected:
-  void SetUp() override {
-    PlayTest::SetUp();
-    game::registerScenes();
-    pf::scene::registerScene("Home.Home", [] { return std::make_shared<playtest::HomeStandIn>(); });
-  }
-  void TearDown() override {
-    pf::random::unscript();
-    PlayTest::TearDown();
-  }
   // Opens the scene with the deals drawn from `draws`; ready tick k runs on frame f0 + 3k.
   std::shared_ptr<Stage7Home> start(std::vector<double> draws = {}) {
-    if (!draws.empty()) pf::random::script(std::move(draws));
-    f0 = hl::frame();
-    return open<Stage7Home>("Stage7.Stage7Home");
+    return openStage<Stage7Home>("Stage7.Stage7Home", std::move(draws));
   }
   void toFrame(int64_t f) { hl::step(static_cast<int>(f - hl::frame())); }
   // Steps to the next deal; returns its frame (the play clock's tick j runs on that frame + j).
@@ -128,7 +112,6 @@ class Stage7Scene : public playtest::PlayTest {
     pf::random::unscript();
     s->onReplayButtonTap();
   }
-  int64_t f0 = 0;
 };
 
 std::string fileOf(const std::string& name) {

@@ -8,6 +8,7 @@
 
 #include "platform/display.hpp"
 #include "platform/headless.hpp"
+#include "stages/bot_support.hpp"
 
 namespace stage8bot {
 
@@ -46,10 +47,7 @@ inline int clockMs() {
 
 // A touch on a pole: began on this frame, ended on the next.
 inline void tapPole(int p, int id = 5) {
-  auto pt = hl::centreOf(hl::findByName(kPoles[p - 1]));
-  hl::touch(id, "began", pt.x, pt.y);
-  hl::step(1);
-  hl::touch(id, "ended", pt.x, pt.y);
+  botsupport::pressOn(hl::findByName(kPoles[p - 1]), id);
 }
 
 struct Bot {

@@ -68,23 +68,10 @@ namespace hl = pf::headless;
 
 namespace {
 
-int plays(const std::string& file) {
-  int n = 0;
-  for (const auto& c : pf::audio::recorded())
-    if (c.op == "play" && c.file == file) ++n;
-  return n;
-}
-
-class Stage8Test : public PlayTest {
+class Stage8Test : public StageTest {
  protected:
-  void SetUp() override {
-    PlayTest::SetUp();
-    game::registerScenes();
-    pf::scene::registerScene("Home.Home", [] { return std::make_shared<HomeStandIn>(); });
-  }
   std::shared_ptr<Stage8Home> start() {
-    f0 = hl::frame();
-    return open<Stage8Home>("Stage8.Stage8Home");
+    return openStage<Stage8Home>("Stage8.Stage8Home");
   }
   // Game tick k (100 ms) runs on frame f0 + 3k.
   void toTick(int k) { hl::step(static_cast<int>(f0 + 3 * k - hl::frame())); }
@@ -92,7 +79,6 @@ class Stage8Test : public PlayTest {
   float xOf(int i) { return hl::info(*dish(i)).position.x; }
   std::string clock() { return hl::info(*hl::findByName("scoreText")).text; }
   int pops() { return plays("Sound/Stage8/pop.mp3"); }
-  int64_t f0 = 0;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/display.hpp"
 #include "platform/headless.hpp"
+#include "stages/bot_support.hpp"
 
 namespace stage9bot {
 
@@ -28,10 +29,7 @@ inline std::vector<int> dogSlots() {
 
 // A press on the button of a slot: began on this frame, ended on the next.
 inline void press(int slot, int id = 9) {
-  auto p = hl::centreOf(hl::findByName(kButtons[slot - 1]));
-  hl::touch(id, "began", p.x, p.y);
-  hl::step(1);
-  hl::touch(id, "ended", p.x, p.y);
+  botsupport::pressOn(hl::findByName(kButtons[slot - 1]), id);
 }
 
 struct Bot {

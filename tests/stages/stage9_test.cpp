@@ -59,23 +59,10 @@ namespace hl = pf::headless;
 
 namespace {
 
-int plays(const std::string& file) {
-  int n = 0;
-  for (const auto& c : pf::audio::recorded())
-    if (c.op == "play" && c.file == file) ++n;
-  return n;
-}
-
-class Stage9Test : public PlayTest {
+class Stage9Test : public StageTest {
  protected:
-  void SetUp() override {
-    PlayTest::SetUp();
-    game::registerScenes();
-    pf::scene::registerScene("Home.Home", [] { return std::make_shared<HomeStandIn>(); });
-  }
   std::shared_ptr<Stage9Home> start() {
-    f0 = hl::frame();
-    s = open<Stage9Home>("Stage9.Stage9Home");
+    s = openStage<Stage9Home>("Stage9.Stage9Home");
     return s;
   }
   // Round 1's game tick k (100 ms) runs on frame f0 + 3k.
@@ -91,7 +78,6 @@ class Stage9Test : public PlayTest {
   std::shared_ptr<pf::DisplayObject> button(int slot) { return hl::findByName(stage9bot::kButtons[slot - 1]); }
   int flashes() { return plays("Sound/Stage9/Camera Flashing.mp3"); }
   std::shared_ptr<Stage9Home> s;
-  int64_t f0 = 0;
 };
 
 }  // namespace
