@@ -8,6 +8,7 @@
 
 #include "game/common.hpp"
 #include "game/global1.hpp"
+#include "game/playScene.hpp"
 #include "game/registry.hpp"
 #include "platform/headless.hpp"
 #include "platform/network.hpp"
@@ -18,6 +19,19 @@
 
 namespace playtest {
 
+// A fresh player record named Lune on the given device, and a game service every request to which fails.
+inline void offlinePlayer(const std::string& device) {
+  game::G.results = game::PlayerRecord::makeNew(device);
+  game::G.results.UserName = "Lune";
+  game::G.configs.name = "Lune";
+  game::G.topServer = game::emptyTopServer();
+  pf::network::setInterceptor([](const std::string&) -> std::optional<pf::network::Scripted> {
+    pf::network::Scripted failed;
+    failed.isError = true;
+    return failed;
+  });
+}
+
 class RealPopupsTest : public HeadlessTest {
  protected:
   explicit RealPopupsTest(std::string device = "stage-device") : device_(std::move(device)) {}
@@ -26,15 +40,7 @@ class RealPopupsTest : public HeadlessTest {
     HeadlessTest::SetUp();
     docsEnv = std::make_unique<testsupport::ScopedEnv>("MIRALUNE_DOCUMENTS", docs.path());
     game::resetGlobal();
-    game::G.results = game::PlayerRecord::makeNew(device_);
-    game::G.results.UserName = "Lune";
-    game::G.configs.name = "Lune";
-    game::G.topServer = game::emptyTopServer();
-    pf::network::setInterceptor([](const std::string&) -> std::optional<pf::network::Scripted> {
-      pf::network::Scripted failed;
-      failed.isError = true;
-      return failed;
-    });
+    offlinePlayer(device_);
     game::registerScenes();
     pf::scene::registerScene("Home.Home", [] { return std::make_shared<HomeStandIn>(); });
   }
@@ -67,6 +73,30 @@ class RealPopupsTest : public HeadlessTest {
     return n;
   }
   testsupport::TempDir docs, shots;
+  std::unique_ptr<testsupport::ScopedEnv> docsEnv;
+
+ private:
+  std::string device_;
+};
+
+// A stage fixture with the real popups in place of its popup doubles, whose win popup records the
+// result and asks the unreachable service.
+template <class Base>
+class WithRealPopups : public Base {
+ protected:
+  explicit WithRealPopups(std::string device) : device_(std::move(device)) {}
+
+  void SetUp() override {
+    Base::SetUp();
+    docsEnv = std::make_unique<testsupport::ScopedEnv>("MIRALUNE_DOCUMENTS", docs.path());
+    offlinePlayer(device_);
+    game::playScene::resetPopups();
+  }
+  void TearDown() override {
+    pf::network::setInterceptor(nullptr);
+    Base::TearDown();
+  }
+  testsupport::TempDir docs;
   std::unique_ptr<testsupport::ScopedEnv> docsEnv;
 
  private:

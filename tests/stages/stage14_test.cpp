@@ -14,6 +14,7 @@
 #include "platform/random.hpp"
 #include "platform/system.hpp"
 #include "stages/play_support.hpp"
+#include "stages/real_popups.hpp"
 #include "stages/stage14_bot.hpp"
 #include "support/scoped_env.hpp"
 #include "support/screenshots.hpp"
@@ -278,29 +279,9 @@ INSTANTIATE_TEST_SUITE_P(Stage14, Stage14Bot,
                                            std::pair{703, 5}));
 
 namespace {
-// With the real popups, whose win popup records the result and asks the (unreachable) service.
-class Stage14Shots : public Stage14Test {
+class Stage14Shots : public playtest::WithRealPopups<Stage14Test> {
  protected:
-  void SetUp() override {
-    Stage14Test::SetUp();
-    docsEnv = std::make_unique<testsupport::ScopedEnv>("MIRALUNE_DOCUMENTS", docs.path());
-    game::G.results = game::PlayerRecord::makeNew("stage14-device");
-    game::G.results.UserName = "Lune";
-    game::G.configs.name = "Lune";
-    game::G.topServer = game::emptyTopServer();
-    pf::network::setInterceptor([](const std::string&) -> std::optional<pf::network::Scripted> {
-      pf::network::Scripted failed;
-      failed.isError = true;
-      return failed;
-    });
-    game::playScene::resetPopups();
-  }
-  void TearDown() override {
-    pf::network::setInterceptor(nullptr);
-    Stage14Test::TearDown();
-  }
-  testsupport::TempDir docs;
-  std::unique_ptr<testsupport::ScopedEnv> docsEnv;
+  Stage14Shots() : WithRealPopups("stage14-device") {}
 };
 }  // namespace
 

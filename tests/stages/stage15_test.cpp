@@ -14,6 +14,7 @@
 #include "platform/timer.hpp"
 #include "platform/transition.hpp"
 #include "stages/play_support.hpp"
+#include "stages/real_popups.hpp"
 #include "stages/stage15_bot.hpp"
 #include "support/scoped_env.hpp"
 #include "support/screenshots.hpp"
@@ -302,29 +303,9 @@ TEST_F(Stage15Test, BotLosesByAPressWhileClosedAndByTheRoundClock) {
 }
 
 namespace {
-// With the real popups, whose win popup records the result and asks the (unreachable) service.
-class Stage15Shots : public Stage15Test {
+class Stage15Shots : public playtest::WithRealPopups<Stage15Test> {
  protected:
-  void SetUp() override {
-    Stage15Test::SetUp();
-    docsEnv = std::make_unique<testsupport::ScopedEnv>("MIRALUNE_DOCUMENTS", docs.path());
-    game::G.results = game::PlayerRecord::makeNew("stage15-device");
-    game::G.results.UserName = "Lune";
-    game::G.configs.name = "Lune";
-    game::G.topServer = game::emptyTopServer();
-    pf::network::setInterceptor([](const std::string&) -> std::optional<pf::network::Scripted> {
-      pf::network::Scripted failed;
-      failed.isError = true;
-      return failed;
-    });
-    game::playScene::resetPopups();
-  }
-  void TearDown() override {
-    pf::network::setInterceptor(nullptr);
-    Stage15Test::TearDown();
-  }
-  testsupport::TempDir docs;
-  std::unique_ptr<testsupport::ScopedEnv> docsEnv;
+  Stage15Shots() : WithRealPopups("stage15-device") {}
 };
 }  // namespace
 

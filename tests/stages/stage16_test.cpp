@@ -15,6 +15,7 @@
 #include "platform/random.hpp"
 #include "platform/system.hpp"
 #include "stages/play_support.hpp"
+#include "stages/real_popups.hpp"
 #include "stages/stage16_bot.hpp"
 #include "support/scoped_env.hpp"
 #include "support/screenshots.hpp"
@@ -324,29 +325,9 @@ TEST_F(Stage16Test, BotLosesByAWrongPressAndByTheTurnClock) {
 }
 
 namespace {
-// With the real popups, whose win popup records the result and asks the (unreachable) service.
-class Stage16Shots : public Stage16Test {
+class Stage16Shots : public playtest::WithRealPopups<Stage16Test> {
  protected:
-  void SetUp() override {
-    Stage16Test::SetUp();
-    docsEnv = std::make_unique<testsupport::ScopedEnv>("MIRALUNE_DOCUMENTS", docs.path());
-    game::G.results = game::PlayerRecord::makeNew("stage16-device");
-    game::G.results.UserName = "Lune";
-    game::G.configs.name = "Lune";
-    game::G.topServer = game::emptyTopServer();
-    pf::network::setInterceptor([](const std::string&) -> std::optional<pf::network::Scripted> {
-      pf::network::Scripted failed;
-      failed.isError = true;
-      return failed;
-    });
-    game::playScene::resetPopups();
-  }
-  void TearDown() override {
-    pf::network::setInterceptor(nullptr);
-    Stage16Test::TearDown();
-  }
-  testsupport::TempDir docs;
-  std::unique_ptr<testsupport::ScopedEnv> docsEnv;
+  Stage16Shots() : WithRealPopups("stage16-device") {}
 };
 }  // namespace
 
