@@ -305,6 +305,16 @@ class StageTest : public PlayTest {
     f0 = pf::headless::frame();
     return open<T>(name);
   }
+  // A replay with the result popups taken away first, as their Replay does; the records start afresh
+  // and the draws are no longer scripted.
+  void replay(const std::shared_ptr<game::PlayScene>& s) {
+    for (auto& w : popups.wins) w.group->removeSelf();
+    for (auto& f : popups.fails) f.group->removeSelf();
+    popups.wins.clear();
+    popups.fails.clear();
+    pf::random::unscript();
+    s->onReplayButtonTap();
+  }
   int64_t f0 = 0;
 };
 

@@ -119,15 +119,6 @@ class Stage5Scene : public playtest::StageTest {
     hl::touch(id, pf::TouchPhase::Began, a.x, a.y);
     hl::touch(id, pf::TouchPhase::Ended, b.x, b.y);
   }
-  // A replay with the result popups taken away first, as their Replay does; the records start afresh.
-  void replay(const std::shared_ptr<Stage5Home>& s) {
-    for (auto& w : popups.wins) w.group->removeSelf();
-    for (auto& f : popups.fails) f.group->removeSelf();
-    popups.wins.clear();
-    popups.fails.clear();
-    pf::random::unscript();
-    s->onReplayButtonTap();
-  }
 };
 
 // Five draws of a deal: blue (1) shown in slot 1 owing two taps, green and purple beside it.

@@ -104,14 +104,6 @@ class Stage7Scene : public playtest::StageTest {
     tapQueued(2, 2, 1);
     tapQueued(3, 3, 2);
   }
-  void replay(const std::shared_ptr<Stage7Home>& s) {
-    for (auto& w : popups.wins) w.group->removeSelf();
-    for (auto& f : popups.fails) f.group->removeSelf();
-    popups.wins.clear();
-    popups.fails.clear();
-    pf::random::unscript();
-    s->onReplayButtonTap();
-  }
 };
 
 std::string fileOf(const std::string& name) {
