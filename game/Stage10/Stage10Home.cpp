@@ -81,12 +81,7 @@ void Stage10Home::removeDogs() {
 }
 
 void Stage10Home::onTouchButton(int hornId, const pf::TouchEvent& e) {
-  if (e.phase == pf::TouchPhase::Began) {
-    honkTouches.insert(e.id);
-    return;
-  }
-  if (e.phase == pf::TouchPhase::Cancelled) honkTouches.erase(e.id);
-  if (e.phase != pf::TouchPhase::Ended || honkTouches.erase(e.id) == 0) return;
+  if (!honkTouches.endsHeld(e)) return;
 
   auto& d = due[static_cast<size_t>(hornId - 1)];
   d -= 1;

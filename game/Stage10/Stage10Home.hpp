@@ -3,9 +3,9 @@
 // a dog's horn brings it up one posture, one honk too many loses; the value is the mean round time.
 #include <array>
 #include <memory>
-#include <set>
 
 #include "game/Stage10/Stage10HomeGui.hpp"
+#include "game/heldTouches.hpp"
 #include "game/playScene.hpp"
 
 namespace game::Stage10 {
@@ -17,7 +17,7 @@ struct Stage10State {
   std::array<int, 10> times{};
   int sum = 0, mean = 0;
   int limit = 2100;
-  std::set<int> honkTouches;  // touches that began on a horn of this deal
+  HeldTouches honkTouches;  // touches that began on a horn of this deal
   pf::TimerHandle aa;
 };
 

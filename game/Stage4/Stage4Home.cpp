@@ -101,15 +101,7 @@ void Stage4Home::ViewCloset() {
 void Stage4Home::randomClother() { current = r::deal(n); }
 
 void Stage4Home::onTouchButton(int, const pf::TouchEvent& e) {
-  if (e.phase == pf::TouchPhase::Began) {
-    touches_.insert(e.id);
-    return;
-  }
-  if (e.phase == pf::TouchPhase::Cancelled) {
-    touches_.erase(e.id);
-    return;
-  }
-  if (e.phase != pf::TouchPhase::Ended || touches_.erase(e.id) == 0) return;
+  if (!touches_.endsHeld(e)) return;
   // The tap counts for the button it ends on (its full layout size: a pressed one stands shrunk).
   int slot = -1;
   const auto& b = gui_.buttons[0];

@@ -2,11 +2,11 @@
 // Stage 4, count the clothes: a ready-tick scene of ten rounds, timed on the round clock.
 #include <array>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "game/Stage4/Stage4HomeGui.hpp"
 #include "game/Stage4/Stage4Rules.hpp"
+#include "game/heldTouches.hpp"
 #include "game/playScene.hpp"
 
 namespace game::Stage4 {
@@ -47,7 +47,7 @@ class Stage4Home : public ReadyTickScene {
   Stage4HomeGui gui_;
   std::shared_ptr<pf::Group> game_, top_;
   std::array<std::shared_ptr<pf::Image>, 12> cells_{};
-  std::set<int> touches_;  // touches begun on a button of the current deal while it answered
+  HeldTouches touches_;  // touches begun on a button of the current deal while it answered
 };
 
 }  // namespace game::Stage4

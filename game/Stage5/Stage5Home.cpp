@@ -85,13 +85,7 @@ int Stage5Home::slotAt(float x, float y) const {
 // A touch is held by the button it began on; its end counts for the button under the finger, and only
 // when it began on a button of this deal while the buttons answered.
 void Stage5Home::onTouchButton(int, const pf::TouchEvent& e) {
-  if (e.phase == pf::TouchPhase::Began) {
-    touchesOnDeal_.insert(e.id);
-    return;
-  }
-  if (!pf::endsTouch(e.phase)) return;
-  bool begunHere = touchesOnDeal_.erase(e.id) > 0;
-  if (e.phase != pf::TouchPhase::Ended || !begunHere) return;
+  if (!touchesOnDeal_.endsHeld(e)) return;
   int on = slotAt(e.x, e.y);
   if (on == 0) return;
   int& c = counts[on - 1];

@@ -3,10 +3,10 @@
 // colours and three colour buttons, and takes exactly two taps on the buttons of that colour.
 #include <array>
 #include <memory>
-#include <set>
 
 #include "game/Stage5/Stage5HomeGui.hpp"
 #include "game/Stage5/colourDeal.hpp"
+#include "game/heldTouches.hpp"
 #include "game/playScene.hpp"
 
 namespace game::Stage5 {
@@ -49,7 +49,7 @@ class Stage5Home : public ReadyTickScene, public Stage5State {
   Stage5HomeGui gui_;
   std::array<std::shared_ptr<pf::Image>, 5> figures_;
   std::shared_ptr<pf::Group> buttonLayer_;
-  std::set<int> touchesOnDeal_;  // touches begun on a button of this deal while it answered
+  HeldTouches touchesOnDeal_;  // touches begun on a button of this deal while it answered
 };
 
 }  // namespace game::Stage5

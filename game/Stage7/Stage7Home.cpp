@@ -83,13 +83,7 @@ int Stage7Home::slotAt(float x, float y) const {
 // A touch is held by the tile it began on; its end counts for the tile under the finger, and only when
 // it began on a tile of this deal while the tiles answered.
 void Stage7Home::onTouchButton(int, const pf::TouchEvent& e) {
-  if (e.phase == pf::TouchPhase::Began) {
-    touchesOnDeal_.insert(e.id);
-    return;
-  }
-  if (!pf::endsTouch(e.phase)) return;
-  bool begunHere = touchesOnDeal_.erase(e.id) > 0;
-  if (e.phase != pf::TouchPhase::Ended || !begunHere) return;
+  if (!touchesOnDeal_.endsHeld(e)) return;
   int on = slotAt(e.x, e.y);
   if (on == 0) return;
   int& c = counts[on - 1];

@@ -3,10 +3,10 @@
 // difference without its answer and three numbered tiles, and every tile but the result's takes one tap.
 #include <array>
 #include <memory>
-#include <set>
 
 #include "game/Stage7/Stage7HomeGui.hpp"
 #include "game/Stage7/question.hpp"
+#include "game/heldTouches.hpp"
 #include "game/playScene.hpp"
 
 namespace game::Stage7 {
@@ -48,7 +48,7 @@ class Stage7Home : public ReadyTickScene, public Stage7State {
   Stage7HomeGui gui_;
   std::shared_ptr<pf::Image> sum_, sub_, equal_, operand1_, operand2_;
   std::shared_ptr<pf::Group> pieceLayer_;
-  std::set<int> touchesOnDeal_;  // touches begun on a tile of this deal while it answered
+  HeldTouches touchesOnDeal_;  // touches begun on a tile of this deal while it answered
 };
 
 }  // namespace game::Stage7
