@@ -315,6 +315,31 @@ class StageTest : public PlayTest {
     pf::random::unscript();
     s->onReplayButtonTap();
   }
+  // A game played by a round bot that waits `wait` frames after each deal and misses round `missRound`
+  // (0: none): it ends in one result, a win with `stars` or a fail in that round; then a replay.
+  struct RoundBotCase {
+    const char* what;
+    int wait, missRound;
+    bool win;
+    int stars;
+  };
+  template <class Bot, class Home>
+  void playRoundBot(const RoundBotCase& c, const std::shared_ptr<Home>& s) {
+    Bot bot;
+    bot.wait = [&](int) { return c.wait; };
+    bot.missRound = c.missRound;
+    bot.play([&] { return !popups.wins.empty() || !popups.fails.empty(); });
+    pf::headless::step(10);
+    ASSERT_EQ(popups.wins.size() + popups.fails.size(), 1u) << c.what;
+    if (c.win) {
+      ASSERT_EQ(popups.wins.size(), 1u) << c.what;
+      EXPECT_EQ(popups.wins[0].stars, c.stars) << c.what << ", mean " << popups.wins[0].value;
+    } else {
+      ASSERT_EQ(popups.fails.size(), 1u) << c.what;
+      EXPECT_EQ(s->roundsDone, c.missRound - 1) << c.what;
+    }
+    replay(s);
+  }
   int64_t f0 = 0;
 };
 

@@ -370,34 +370,14 @@ TEST_F(Stage5Scene, APauseHoldsTheDelayBeforeThePopupAndAReplayDropsIt) {
 }
 
 TEST_F(Stage5Scene, TheBotPlaysToEachEnd) {
-  struct Case {
-    const char* what;
-    int wait, missRound;
-    bool win;
-    int stars;
-  };
-  const Case cases[] = {
+  const RoundBotCase cases[] = {
       {"slow: no star", 30, 0, true, 0},
       {"fast: five stars", 0, 0, true, 5},
       {"a wrong colour in round 4", 3, 4, false, 0},
   };
   for (const auto& c : cases) {
     pf::random::seed(500);
-    auto s = start();
-    stage5bot::Bot bot;
-    bot.wait = [&](int) { return c.wait; };
-    bot.missRound = c.missRound;
-    bot.play([&] { return !popups.wins.empty() || !popups.fails.empty(); });
-    hl::step(10);
-    ASSERT_EQ(popups.wins.size() + popups.fails.size(), 1u) << c.what;
-    if (c.win) {
-      ASSERT_EQ(popups.wins.size(), 1u) << c.what;
-      EXPECT_EQ(popups.wins[0].stars, c.stars) << c.what << ", mean " << popups.wins[0].value;
-    } else {
-      ASSERT_EQ(popups.fails.size(), 1u) << c.what;
-      EXPECT_EQ(s->roundsDone, c.missRound - 1) << c.what;
-    }
-    replay(s);
+    ASSERT_NO_FATAL_FAILURE((playRoundBot<stage5bot::Bot>(c, start())));
   }
 }
 

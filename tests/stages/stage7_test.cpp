@@ -290,34 +290,14 @@ TEST_F(Stage7Scene, APauseHoldsTheDelayBeforeThePopupAndAReplayDropsIt) {
 }
 
 TEST_F(Stage7Scene, TheBotPlaysToEachEnd) {
-  struct Case {
-    const char* what;
-    int wait, missRound;
-    bool win;
-    int stars;
-  };
-  const Case cases[] = {
+  const RoundBotCase cases[] = {
       {"slow: no star", 42, 0, true, 0},
       {"fast: five stars", 0, 0, true, 5},
       {"a result tile in round 3", 3, 3, false, 0},
   };
   for (const auto& c : cases) {
     pf::random::seed(700);
-    auto s = start();
-    stage7bot::Bot bot;
-    bot.wait = [&](int) { return c.wait; };
-    bot.missRound = c.missRound;
-    bot.play([&] { return !popups.wins.empty() || !popups.fails.empty(); });
-    hl::step(10);
-    ASSERT_EQ(popups.wins.size() + popups.fails.size(), 1u) << c.what;
-    if (c.win) {
-      ASSERT_EQ(popups.wins.size(), 1u) << c.what;
-      EXPECT_EQ(popups.wins[0].stars, c.stars) << c.what << ", mean " << popups.wins[0].value;
-    } else {
-      ASSERT_EQ(popups.fails.size(), 1u) << c.what;
-      EXPECT_EQ(s->roundsDone, c.missRound - 1) << c.what;
-    }
-    replay(s);
+    ASSERT_NO_FATAL_FAILURE((playRoundBot<stage7bot::Bot>(c, start())));
   }
 }
 
