@@ -373,11 +373,13 @@ TEST_F(Stage10Test, AReplayBeforeAResultPopupLeavesNoPopupAndRestartsAtRoundOne)
   EXPECT_EQ(s->state, game::ReadyState::Start);
 }
 
+namespace {
 struct BotCase {
   int delay, missRound;
   bool won;
   int stars;
 };
+}  // namespace
 
 class Stage10Bot : public Stage10Test, public ::testing::WithParamInterface<BotCase> {};
 

@@ -263,9 +263,11 @@ TEST_F(Stage15Test, AReplayKeepsTheButtonPlaces) {
   EXPECT_TRUE(obj("hand")->isVisible);  // never hidden once it has swung
 }
 
+namespace {
 struct BotCase {
   int framesAfterSlide, value, stars;
 };
+}  // namespace
 class Stage15Bot : public Stage15Test, public ::testing::WithParamInterface<BotCase> {};
 
 TEST_P(Stage15Bot, WinsTenRounds) {

@@ -288,9 +288,11 @@ TEST_F(Stage16Test, AReplayDuringADelayLeavesNothingOfTheOldGame) {
   EXPECT_TRUE(popups.wins.empty());
 }
 
+namespace {
 struct BotCase {
   int framesAfterOpen, points, stars;
 };
+}  // namespace
 class Stage16Bot : public Stage16Test, public ::testing::WithParamInterface<BotCase> {};
 
 TEST_P(Stage16Bot, PlaysTheTwentySeconds) {

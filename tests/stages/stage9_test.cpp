@@ -306,11 +306,13 @@ TEST_F(Stage9Test, AReplayedGameUsesOnlyItsOwnReactionTimes) {
   EXPECT_EQ(popups.wins[0].value, rules::value(sum));
 }
 
+namespace {
 struct BotCase {
   int delay, missRound;
   bool won;
   int stars;
 };
+}  // namespace
 
 class Stage9Bot : public Stage9Test, public ::testing::WithParamInterface<BotCase> {};
 
