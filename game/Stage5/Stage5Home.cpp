@@ -7,7 +7,7 @@
 
 namespace game::Stage5 {
 
-Stage5Home::Stage5Home() : ReadyTickScene(5), gui_(Stage5HomeGui::make()) {
+Stage5Home::Stage5Home() : OwedTapsScene(5), gui_(Stage5HomeGui::make()) {
   goThreshold = 500;
   roundReadyStart = 800;
 }
@@ -85,29 +85,7 @@ int Stage5Home::slotAt(float x, float y) const {
 // A touch is held by the button it began on; its end counts for the button under the finger, and only
 // when it began on a button of this deal while the buttons answered.
 void Stage5Home::onTouchButton(int, const pf::TouchEvent& e) {
-  if (!touchesOnDeal_.endsHeld(e)) return;
-  int on = slotAt(e.x, e.y);
-  if (on == 0) return;
-  int& c = counts[on - 1];
-  --c;
-  playScene::playEffect(c >= 0 ? sfx::table().okSound : sfx::table().wrong);
-  checkWin();
-  if (counts[0] < 0 || counts[1] < 0 || counts[2] < 0) loseRound();
-}
-
-void Stage5Home::checkWin() {
-  if (counts != std::array<int, 3>{0, 0, 0}) return;
-  ++roundsDone;
-  int time = solveRound();
-  touchesOnDeal_.clear();
-  total += time;
-  mean = playScene::roundHalfUp(static_cast<double>(total) / roundsDone);
-  if (roundsDone < kRounds) {
-    nextRound(roundsDone + 1);
-    ratings.show(Ratings::rate(time, 600, 900, 1200));
-  } else {
-    timefinish = after(300, [this] { finishedGame(); });
-  }
+  if (touchesOnDeal_.endsHeld(e)) tapSlot(slotAt(e.x, e.y), sfx::table().okSound, sfx::table().wrong);
 }
 
 void Stage5Home::resetGame() {

@@ -6,8 +6,7 @@
 
 #include "game/Stage5/Stage5HomeGui.hpp"
 #include "game/Stage5/colourDeal.hpp"
-#include "game/heldTouches.hpp"
-#include "game/playScene.hpp"
+#include "game/owedTaps.hpp"
 
 namespace game::Stage5 {
 
@@ -20,16 +19,13 @@ struct Stage5State {
   int mean = 0;
 };
 
-class Stage5Home : public ReadyTickScene, public Stage5State {
+class Stage5Home : public OwedTapsScene<Stage5State> {
  public:
-  static constexpr int kRounds = 10;
-
   Stage5Home();
 
   void listColor(pf::Group& view);
   void viewColor();
   void onTouchButton(int slot, const pf::TouchEvent& e);
-  void checkWin();
 
   std::array<std::shared_ptr<pf::Image>, 3> slotButtons;
   std::array<std::shared_ptr<pf::Image>, 3> placeholders;
@@ -49,7 +45,6 @@ class Stage5Home : public ReadyTickScene, public Stage5State {
   Stage5HomeGui gui_;
   std::array<std::shared_ptr<pf::Image>, 5> figures_;
   std::shared_ptr<pf::Group> buttonLayer_;
-  HeldTouches touchesOnDeal_;  // touches begun on a button of this deal while it answered
 };
 
 }  // namespace game::Stage5

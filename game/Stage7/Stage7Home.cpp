@@ -7,7 +7,7 @@
 
 namespace game::Stage7 {
 
-Stage7Home::Stage7Home() : ReadyTickScene(7), gui_(Stage7HomeGui::make()) {}
+Stage7Home::Stage7Home() : OwedTapsScene(7), gui_(Stage7HomeGui::make()) {}
 
 void Stage7Home::buildView(pf::Group& view) {
   const auto& frame = frameGui();
@@ -83,29 +83,7 @@ int Stage7Home::slotAt(float x, float y) const {
 // A touch is held by the tile it began on; its end counts for the tile under the finger, and only when
 // it began on a tile of this deal while the tiles answered.
 void Stage7Home::onTouchButton(int, const pf::TouchEvent& e) {
-  if (!touchesOnDeal_.endsHeld(e)) return;
-  int on = slotAt(e.x, e.y);
-  if (on == 0) return;
-  int& c = counts[on - 1];
-  --c;
-  playScene::playEffect(c >= 0 ? sfx::table().click : sfx::table().wrong);
-  checkWin();
-  if (counts[0] < 0 || counts[1] < 0 || counts[2] < 0) loseRound();
-}
-
-void Stage7Home::checkWin() {
-  if (counts != std::array<int, 3>{0, 0, 0}) return;
-  ++roundsDone;
-  int time = solveRound();
-  touchesOnDeal_.clear();
-  total += time;
-  mean = playScene::roundHalfUp(static_cast<double>(total) / roundsDone);
-  if (roundsDone < kRounds) {
-    nextRound(roundsDone + 1);
-    ratings.show(Ratings::rate(time, 600, 900, 1200));
-  } else {
-    timefinish = after(300, [this] { finishedGame(); });
-  }
+  if (touchesOnDeal_.endsHeld(e)) tapSlot(slotAt(e.x, e.y), sfx::table().click, sfx::table().wrong);
 }
 
 void Stage7Home::resetGame() {

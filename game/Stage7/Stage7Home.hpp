@@ -6,8 +6,7 @@
 
 #include "game/Stage7/Stage7HomeGui.hpp"
 #include "game/Stage7/question.hpp"
-#include "game/heldTouches.hpp"
-#include "game/playScene.hpp"
+#include "game/owedTaps.hpp"
 
 namespace game::Stage7 {
 
@@ -20,15 +19,12 @@ struct Stage7State {
   int mean = 0;
 };
 
-class Stage7Home : public ReadyTickScene, public Stage7State {
+class Stage7Home : public OwedTapsScene<Stage7State> {
  public:
-  static constexpr int kRounds = 10;
-
   Stage7Home();
 
   void ViewBoard();
   void onTouchButton(int slot, const pf::TouchEvent& e);
-  void checkWin();
 
   std::array<std::shared_ptr<pf::Image>, 3> tiles;
   std::array<std::shared_ptr<pf::Image>, 3> slots;
@@ -48,7 +44,6 @@ class Stage7Home : public ReadyTickScene, public Stage7State {
   Stage7HomeGui gui_;
   std::shared_ptr<pf::Image> sum_, sub_, equal_, operand1_, operand2_;
   std::shared_ptr<pf::Group> pieceLayer_;
-  HeldTouches touchesOnDeal_;  // touches begun on a tile of this deal while it answered
 };
 
 }  // namespace game::Stage7
