@@ -70,6 +70,13 @@ bool keepAside(std::string_view name) {
   return true;
 }
 
+void removeStaleTemporaries() {
+  int removed = 0;
+  for (std::string_view name : kSaveNames)
+    if (auto path = savePath(name)) removed += pf::files::removeWriteTemporaries(*path);
+  if (removed > 0) pf::log("start: removed " + std::to_string(removed) + " unfinished save file(s)");
+}
+
 std::optional<pf::json::Json> load(std::string_view name) {
   auto path = savePath(name);
   if (!path) return std::nullopt;

@@ -28,6 +28,11 @@ std::optional<pf::json::Json> load(std::string_view name);
 // so that what is written next does not take its place. False when nothing was moved.
 bool keepAside(std::string_view name);
 
+// The save files the game writes.
+inline constexpr std::string_view kSaveNames[] = {"config", "dataSave", "topServer"};
+// Removes what interrupted saves of those files left behind; start-up runs it before any save.
+void removeStaleTemporaries();
+
 std::string cipherText(std::string_view text);
 
 std::vector<uint8_t> convertStringToBytes(std::string_view text);

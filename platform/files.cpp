@@ -176,6 +176,25 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes) {
     return true;
 }
 
+int removeWriteTemporaries(const std::string& path) {
+    const fs::path target(path);
+    if (target.filename().empty()) return 0;
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = "." + target.filename().string() + ".tmp-";
+    constexpr std::size_t kUnique = 6;  // mkstemp's XXXXXX
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + kUnique || name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::error_code kindError;
+        if (!it->is_regular_file(kindError)) continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError)) ++removed;
+    }
+    return removed;
+}
+
 bool appendFile(const std::string& path, std::string_view bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0) return false;

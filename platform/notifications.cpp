@@ -137,7 +137,7 @@ int64_t schedule(double delaySeconds, const std::string& alert, int badge) {
   p.delaySeconds = delaySeconds;
   p.dueUnixMs = nowUnixMs() + static_cast<int64_t>(std::llround(delaySeconds * 1000.0));
   s.pending.push_back(p);
-  s.calls.push_back({"schedule", delaySeconds, alert, badge, p.id});
+  if (Runtime::current().options().keepTestLogs) s.calls.push_back({"schedule", delaySeconds, alert, badge, p.id});
   save(s);
   return p.id;
 }
@@ -145,7 +145,7 @@ int64_t schedule(double delaySeconds, const std::string& alert, int badge) {
 void cancelAll() {
   auto& s = state();
   s.pending.clear();
-  s.calls.push_back({"cancelAll", 0, "", 0, 0});
+  if (Runtime::current().options().keepTestLogs) s.calls.push_back({"cancelAll", 0, "", 0, 0});
   save(s);
 }
 
