@@ -1,5 +1,7 @@
 #include "platform/files.hpp"
 
+#include <atomic>
+
 #include "platform/log.hpp"
 
 #include <fcntl.h>
@@ -153,16 +155,28 @@ std::optional<std::vector<std::string>> readLines(const std::string& path) {
     return lines;
 }
 
+static std::atomic<WriteFault> gWriteFault{WriteFault::None};
+
+void injectWriteFault(WriteFault fault) { gWriteFault.store(fault); }
+
 bool writeFileAtomic(const std::string& path, std::string_view bytes) {
     const fs::path target(path);
     if (target.filename().empty()) return false;
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const WriteFault fault = gWriteFault.load();
     std::string temp = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-    const int fd = ::mkstemp(temp.data());
+    const int fd = fault == WriteFault::Temporary ? (errno = EACCES, -1) : ::mkstemp(temp.data());
     if (fd < 0) return false;
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+    bool ok = false;
+    switch (fault) {
+        case WriteFault::Write: errno = EIO; break;
+        case WriteFault::ShortWrite: writeAll(fd, bytes.substr(0, bytes.size() / 2)); errno = EIO; break;
+        case WriteFault::DiskFull: errno = ENOSPC; break;
+        default: ok = writeAll(fd, bytes);
+    }
+    ok = ok && fault != WriteFault::Fsync && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && fault != WriteFault::Close && ok;
+    if (ok) ok = fault != WriteFault::Rename && ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
         return false;
