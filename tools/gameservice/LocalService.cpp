@@ -629,6 +629,13 @@ void LocalService::stop() {
     impl_->stopping.store(false);
 }
 
+std::string LocalService::answerBytes(const std::string& request) {
+    Connection c;
+    c.in = request;
+    impl_->handle(c);
+    return c.out;
+}
+
 bool LocalService::running() const { return impl_->thread.joinable(); }
 
 std::vector<ReceivedRequest> LocalService::requests() const {

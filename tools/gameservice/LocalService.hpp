@@ -77,6 +77,11 @@ public:
     // Waits until at least n requests have arrived since the start or the last clearRequests.
     bool waitForRequests(std::size_t n, std::chrono::milliseconds timeout) const;
 
+    // The answer the service gives one request read whole from a connection (nothing more comes on
+    // it), as the bytes it would send; empty when it would wait for more or hold the request. For the
+    // request fuzzer: the same handling as a connection's, without a socket.
+    std::string answerBytes(const std::string& request);
+
     // While silent, requests are read and logged but never answered; their connections stay open.
     void setSilent(bool silent);
     // Answers a method with this text (status 200) instead of its own answer; nothing restores it.

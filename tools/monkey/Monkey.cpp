@@ -186,8 +186,11 @@ class Run {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t n, void*) { return size * n; });
-    curl_easy_perform(curl);
+    const CURLcode code = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
+    if (o_.verbose) std::fprintf(stderr, "monkey %llu: device made known: %d %ld\n", static_cast<unsigned long long>(o_.seed), code, status);
   }
 
   // Frames, with a little real time while requests are out, so the loopback answers come.
@@ -326,6 +329,8 @@ class Run {
       frames(uniform(1, 10));
       return;
     }
+    // A field with the keyboard gets typed into as a player would, often.
+    if (pf::textfield::keyboardFocus() && chance(0.5)) return type();
     const int k = uniform(0, 99);
     if (k < 42) tapSomething(nullptr);
     else if (k < 54) tapAt(coord(W()), coord(H()), uniform(1, 3));
