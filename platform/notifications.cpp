@@ -119,7 +119,8 @@ void serviceFrame() {
     std::vector<std::pair<uint64_t, std::function<void(const NotificationEvent&)>>> ls;
     for (const auto& l : s.listeners) ls.emplace_back(l.id, l.fn);
     for (auto& [id, fn] : ls) {
-      bool live = std::any_of(s.listeners.begin(), s.listeners.end(), [&](const Listener& l) { return l.id == id; });
+      const uint64_t listenerId = id;  // a binding of its own: some compilers capture no structured binding
+      bool live = std::any_of(s.listeners.begin(), s.listeners.end(), [&](const Listener& l) { return l.id == listenerId; });
       if (live && fn) fn(ev);
     }
   }
