@@ -70,6 +70,13 @@ bool keepAside(std::string_view name) {
   return true;
 }
 
+void removeStaleTemporaries() {
+  int removed = 0;
+  for (std::string_view name : kSaveNames)
+    if (auto path = savePath(name)) removed += pf::files::removeWriteTemporaries(*path);
+  if (removed > 0) pf::log("start: removed " + std::to_string(removed) + " unfinished save file(s)");
+}
+
 std::optional<pf::json::Json> load(std::string_view name) {
   auto path = savePath(name);
   if (!path) return std::nullopt;
@@ -82,15 +89,19 @@ std::optional<pf::json::Json> load(std::string_view name) {
   }
   auto content = pf::files::readFile(*path);
   if (!content) return std::nullopt;
+  std::optional<pf::json::Json> record = decodeSave(*content);
+  if (!record && content->find_first_not_of(" \t\r\n\v\f") != std::string::npos) keepAside(name);
+  return record;
+}
+
+std::optional<pf::json::Json> decodeSave(std::string_view content) {
   // White space around the text (a line break an editor or a copy added) is no part of the base64.
-  std::string_view text(*content);
+  std::string_view text(content);
   constexpr std::string_view kSpace = " \t\r\n\v\f";
   const std::size_t first = text.find_first_not_of(kSpace);
   text = first == std::string_view::npos ? std::string_view() : text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-  std::optional<pf::json::Json> record;
-  if (auto bytes = pf::crypto::base64Decode(text)) record = pf::json::parse(xorString(*bytes, saveKey()));
-  if (!record && !text.empty()) keepAside(name);
-  return record;
+  if (auto bytes = pf::crypto::base64Decode(text)) return pf::json::parse(xorString(*bytes, saveKey()));
+  return std::nullopt;
 }
 
 std::string cipherText(std::string_view text) {

@@ -24,9 +24,16 @@ bool save(std::string_view name, const pf::json::Json& record);
 // The record of the save file, or nothing when it is missing, unreadable or does not decode. White
 // space around the text is ignored. A file that is there but does not decode is first kept aside.
 std::optional<pf::json::Json> load(std::string_view name);
+// The record a save file's content holds, or nothing when it does not decode.
+std::optional<pf::json::Json> decodeSave(std::string_view content);
 // Renames the save file to name + ".json.broken" (replacing an older copy) and logs it in one line,
 // so that what is written next does not take its place. False when nothing was moved.
 bool keepAside(std::string_view name);
+
+// The save files the game writes.
+inline constexpr std::string_view kSaveNames[] = {"config", "dataSave", "topServer"};
+// Removes what interrupted saves of those files left behind; start-up runs it before any save.
+void removeStaleTemporaries();
 
 std::string cipherText(std::string_view text);
 

@@ -281,10 +281,14 @@ TopList TopList::fromJson(const Json& j, int n) {
   TopList t;
   t.StateId = n;
   if (!j.is_object()) return t;
+  // The list itself is rebuilt by toJson, so the raw copy keeps the other fields only.
   t.raw = j;
+  t.raw.erase("Lst");
   if (const Json* lst = pf::json::field(j, "Lst"); lst != nullptr && lst->is_array())
-    for (const Json& e : *lst)
+    for (const Json& e : *lst) {
+      if (t.Lst.size() == kTopListLength) break;
       if (auto entry = TopEntry::fromJson(e)) t.Lst.push_back(std::move(*entry));
+    }
   return t;
 }
 

@@ -103,12 +103,16 @@ struct TopEntry {
   Json toJson() const;
 };
 
+// A top list shows the best three; what an answer gives beyond them is dropped when read.
+inline constexpr std::size_t kTopListLength = 3;
+
 struct TopList {
   int StateId = 0;  // 1 to 18
-  std::vector<TopEntry> Lst;  // best first
+  std::vector<TopEntry> Lst;  // best first, at most kTopListLength
   Json raw = Json::object();
 
-  // List n of the 18, repaired: StateId n, a missing Lst empty, unreadable entries dropped.
+  // List n of the 18, repaired: StateId n, a missing Lst empty, unreadable entries dropped, the first
+  // kTopListLength readable entries kept.
   static TopList fromJson(const Json& j, int n);
   Json toJson() const;
 };

@@ -1,5 +1,6 @@
 #include "game/main.hpp"
 
+#include "game/common.hpp"
 #include "game/global1.hpp"
 #include "game/registry.hpp"
 #include "platform/notifications.hpp"
@@ -46,6 +47,8 @@ bool onSystemEvent(const pf::SystemEvent& event) {
 void start() {
   pf::system::setStatusBarHidden(true);
   resetGlobal();
+  // Saves a kill interrupted left their temporary files; nothing else writes them yet.
+  common::removeStaleTemporaries();
   State& s = state();
   s = State{};
   s.owner = pf::Runtime::current().newOwner("main");

@@ -197,6 +197,7 @@ int run(const Options& o, const std::function<void()>& start) {
   ro.pixelHeight = o.height;
   ro.multitouch = o.multitouch;
   ro.realClock = true;
+  ro.keepTestLogs = false;
   ro.seed = o.seed ? o.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   auto rt = Runtime::create(ro);
   sdl::installTextMeasurer();

@@ -1,5 +1,7 @@
 #include "platform/files.hpp"
 
+#include <atomic>
+
 #include "platform/log.hpp"
 
 #include <fcntl.h>
@@ -153,16 +155,28 @@ std::optional<std::vector<std::string>> readLines(const std::string& path) {
     return lines;
 }
 
+static std::atomic<WriteFault> gWriteFault{WriteFault::None};
+
+void injectWriteFault(WriteFault fault) { gWriteFault.store(fault); }
+
 bool writeFileAtomic(const std::string& path, std::string_view bytes) {
     const fs::path target(path);
     if (target.filename().empty()) return false;
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const WriteFault fault = gWriteFault.load();
     std::string temp = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-    const int fd = ::mkstemp(temp.data());
+    const int fd = fault == WriteFault::Temporary ? (errno = EACCES, -1) : ::mkstemp(temp.data());
     if (fd < 0) return false;
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+    bool ok = false;
+    switch (fault) {
+        case WriteFault::Write: errno = EIO; break;
+        case WriteFault::ShortWrite: writeAll(fd, bytes.substr(0, bytes.size() / 2)); errno = EIO; break;
+        case WriteFault::DiskFull: errno = ENOSPC; break;
+        default: ok = writeAll(fd, bytes);
+    }
+    ok = ok && fault != WriteFault::Fsync && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && fault != WriteFault::Close && ok;
+    if (ok) ok = fault != WriteFault::Rename && ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
         return false;
@@ -174,6 +188,25 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes) {
         ::close(dirFd);
     }
     return true;
+}
+
+int removeWriteTemporaries(const std::string& path) {
+    const fs::path target(path);
+    if (target.filename().empty()) return 0;
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = "." + target.filename().string() + ".tmp-";
+    constexpr std::size_t kUnique = 6;  // mkstemp's XXXXXX
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + kUnique || name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::error_code kindError;
+        if (!it->is_regular_file(kindError)) continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError)) ++removed;
+    }
+    return removed;
 }
 
 bool appendFile(const std::string& path, std::string_view bytes) {

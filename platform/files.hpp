@@ -29,6 +29,15 @@ std::optional<std::vector<std::string>> readLines(const std::string& path);
 // renamed over the target. On failure the old file is left as it was and false is returned.
 bool writeFileAtomic(const std::string& path, std::string_view bytes);
 
+// Test hook: every writeFileAtomic fails at this step, as the system call would, until set to None.
+// ShortWrite writes half the bytes and then fails; DiskFull fails the first write with ENOSPC.
+enum class WriteFault { None, Temporary, Write, ShortWrite, DiskFull, Fsync, Close, Rename };
+void injectWriteFault(WriteFault fault);
+
+// Removes the temporary files writeFileAtomic leaves beside path when it is stopped between making one
+// and renaming it ("." + the file name + ".tmp-" and six characters); returns how many went.
+int removeWriteTemporaries(const std::string& path);
+
 // Adds bytes at the end of the file (made when missing) in one write, then syncs it; false on failure.
 bool appendFile(const std::string& path, std::string_view bytes);
 

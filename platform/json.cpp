@@ -2,33 +2,52 @@
 
 #include <cmath>
 #include <limits>
-#include <utility>
-#include <vector>
 
 namespace pf::json {
 namespace {
 
-// Walks the tree without recursion: finite numbers only, bounded depth.
-bool acceptable(const Json& root) {
-    std::vector<std::pair<const Json*, int>> stack{{&root, 0}};
-    while (!stack.empty()) {
-        auto [node, depth] = stack.back();
-        stack.pop_back();
-        if (node->is_number_float() && !std::isfinite(node->get<double>())) return false;
-        if (node->is_structured()) {
-            if (depth >= kMaxDepth) return false;
-            for (const auto& child : *node) stack.emplace_back(&child, depth + 1);
-        }
+// Builds the value through the library's own tree builder and refuses, as soon as it is read, a
+// container deeper than kMaxDepth or a number that is not finite.
+class BoundedBuilder final : public nlohmann::json_sax<Json> {
+public:
+    explicit BoundedBuilder(Json& root) : dom_(root, /*allow_exceptions=*/false) {}
+
+    bool null() override { return dom_.null(); }
+    bool boolean(bool v) override { return dom_.boolean(v); }
+    bool number_integer(number_integer_t v) override { return dom_.number_integer(v); }
+    bool number_unsigned(number_unsigned_t v) override { return dom_.number_unsigned(v); }
+    bool number_float(number_float_t v, const string_t& s) override {
+        return std::isfinite(v) && dom_.number_float(v, s);
     }
-    return true;
-}
+    bool string(string_t& v) override { return dom_.string(v); }
+    bool binary(binary_t& v) override { return dom_.binary(v); }
+    bool start_object(std::size_t n) override { return enter() && dom_.start_object(n); }
+    bool key(string_t& v) override { return dom_.key(v); }
+    bool end_object() override { --depth_; return dom_.end_object(); }
+    bool start_array(std::size_t n) override { return enter() && dom_.start_array(n); }
+    bool end_array() override { --depth_; return dom_.end_array(); }
+    bool parse_error(std::size_t at, const std::string& token, const nlohmann::detail::exception& e) override {
+        return dom_.parse_error(at, token, e);
+    }
+
+private:
+    bool enter() { return ++depth_ <= kMaxDepth; }
+
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    int depth_ = 0;
+};
 
 }  // namespace
 
 std::optional<Json> parse(std::string_view text) {
+    if (text.size() > kMaxBytes) return std::nullopt;
     try {
-        Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-        if (value.is_discarded() || !acceptable(value)) return std::nullopt;
+        Json value;
+        BoundedBuilder builder(value);
+        if (!Json::sax_parse(text.begin(), text.end(), &builder, Json::input_format_t::json, /*strict=*/true) ||
+            value.is_discarded()) {
+            return std::nullopt;
+        }
         return value;
     } catch (...) {
         return std::nullopt;

@@ -2,6 +2,7 @@
 // JSON over nlohmann::json that never throws past these functions.
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,8 +12,10 @@ namespace pf::json {
 using Json = nlohmann::json;
 
 // The value of a JSON text, or nothing when the text is not JSON, holds a number that is not finite
-// (such as 1e999), or nests deeper than kMaxDepth.
+// (such as 1e999), nests deeper than kMaxDepth or is longer than kMaxBytes. The checks run while the
+// text is read, so a refused text costs no more than the part of it read before the refusal.
 inline constexpr int kMaxDepth = 256;
+inline constexpr std::size_t kMaxBytes = 4u << 20;  // the network's answer cap
 std::optional<Json> parse(std::string_view text);
 
 // Compact JSON text; invalid UTF-8 in strings is replaced by U+FFFD.

@@ -1,5 +1,7 @@
 #pragma once
-// One plain diagnostic line per call on stderr, prefixed "[miralune] ".
+// One plain diagnostic line per call on stderr, prefixed "[miralune] ". Control characters (C0, DEL and
+// C1) are written as escapes such as "\n" or "\x1b", so text from outside can neither start a line of
+// its own nor drive the terminal.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,6 +9,7 @@
 namespace pf {
 
 void log(std::string_view line);
+std::string escapeControls(std::string_view text);
 
 // Test hook: while capturing, lines are kept (and not printed) until read.
 void setLogCapture(bool on);

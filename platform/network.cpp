@@ -179,7 +179,7 @@ bool start(Owner owner, const std::string& url, Completion done, const std::stri
     log("network: refused a URL that is not http or https");
     return false;
   }
-  s.log.push_back(url);
+  if (Runtime::current().options().keepTestLogs) s.log.push_back(url);
   if (s.interceptor) {
     if (auto a = s.interceptor(url)) return startScripted(s, owner, url, std::move(done), *a, finalPath);
   }

@@ -119,7 +119,8 @@ void serviceFrame() {
     std::vector<std::pair<uint64_t, std::function<void(const NotificationEvent&)>>> ls;
     for (const auto& l : s.listeners) ls.emplace_back(l.id, l.fn);
     for (auto& [id, fn] : ls) {
-      bool live = std::any_of(s.listeners.begin(), s.listeners.end(), [&](const Listener& l) { return l.id == id; });
+      const uint64_t listenerId = id;  // a binding of its own: some compilers capture no structured binding
+      bool live = std::any_of(s.listeners.begin(), s.listeners.end(), [&](const Listener& l) { return l.id == listenerId; });
       if (live && fn) fn(ev);
     }
   }
@@ -137,7 +138,7 @@ int64_t schedule(double delaySeconds, const std::string& alert, int badge) {
   p.delaySeconds = delaySeconds;
   p.dueUnixMs = nowUnixMs() + static_cast<int64_t>(std::llround(delaySeconds * 1000.0));
   s.pending.push_back(p);
-  s.calls.push_back({"schedule", delaySeconds, alert, badge, p.id});
+  if (Runtime::current().options().keepTestLogs) s.calls.push_back({"schedule", delaySeconds, alert, badge, p.id});
   save(s);
   return p.id;
 }
@@ -145,7 +146,7 @@ int64_t schedule(double delaySeconds, const std::string& alert, int badge) {
 void cancelAll() {
   auto& s = state();
   s.pending.clear();
-  s.calls.push_back({"cancelAll", 0, "", 0, 0});
+  if (Runtime::current().options().keepTestLogs) s.calls.push_back({"cancelAll", 0, "", 0, 0});
   save(s);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/owner.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/detail/state.hpp"
 #include "platform/events.hpp"
@@ -113,6 +114,16 @@ void cancel(Owner o) {
   auto hooks = s.ownerHooks;
   for (auto& h : hooks)
     if (h.cancel) h.cancel(o);
+}
+
+void release(Owner o) {
+  if (!o) return;
+  cancel(o);
+  auto& s = rs();
+  std::vector<uint64_t> tree;  // found before any goes: the walk up needs the parents
+  for (const auto& [id, node] : s.owners)
+    if (ownerUnder(s, Owner{id}, o)) tree.push_back(id);
+  for (uint64_t id : tree) s.owners.erase(id);
 }
 
 bool isPaused(Owner o) {

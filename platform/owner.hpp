@@ -20,6 +20,9 @@ std::string label(Owner o);
 void pause(Owner o);
 void resume(Owner o);
 void cancel(Owner o);
+// Cancels the tree and forgets its owners (their labels go); a released owner reads as an unknown
+// root. For owners made per opening of something that closes, so that owners do not pile up.
+void release(Owner o);
 bool isPaused(Owner o);          // this owner itself
 bool isHeld(Owner o);            // this owner or one above it is paused
 bool isUnder(Owner o, Owner root);  // o is root or below it

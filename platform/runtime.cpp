@@ -109,6 +109,7 @@ Owner Runtime::newOwner(std::string label, Owner parent) {
   state_->owners[o.id] = OwnerNode{parent.id, std::move(label), false};
   return o;
 }
+size_t Runtime::ownerCount() const { return state_->owners.size(); }
 std::string Runtime::ownerLabel(Owner o) const {
   auto it = state_->owners.find(o.id);
   return it == state_->owners.end() ? std::string() : it->second.label;

@@ -39,6 +39,9 @@ class Runtime {
     int pixelHeight = 640;
     bool multitouch = false;
     bool realClock = false;  // getTimer() from the wall clock (desktop); else the frame time
+    // The logs tests read back (URLs requested, notification calls); off in the desktop app, where
+    // nobody reads them and they would only grow.
+    bool keepTestLogs = true;
     uint64_t seed = 1;
   };
 
@@ -68,6 +71,8 @@ class Runtime {
   // A new owner, a child of parent when one is given (see platform/owner.hpp).
   Owner newOwner(std::string label, Owner parent = {});
   std::string ownerLabel(Owner o) const;
+  // Owners made and not yet released.
+  size_t ownerCount() const;
 
   // One instance of T per runtime, made on first use: the slot where a service keeps its state.
   template <class T>

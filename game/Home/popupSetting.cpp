@@ -58,7 +58,7 @@ void popupSetting::build() {
   std::weak_ptr<popupSetting> weak = pf::Runtime::current().service<ModuleState>().last;
   const float W = pf::display::contentWidth(), H = pf::display::contentHeight();
 
-  group = std::make_shared<pf::Group>();  // unplaced: the caller inserts it
+  group = std::make_shared<popup::PopupGroup>(popupOwner);  // unplaced: the caller inserts it
   group->name = "popupSetting";
 
   // The about layer: over the whole popup when shown; it takes every touch and tap.

@@ -1,6 +1,7 @@
 #include "game/popup/popupCommon.hpp"
 #include "game/layout.hpp"
 
+#include "platform/owner.hpp"
 #include "platform/runtime.hpp"
 
 namespace game::popup {
@@ -36,8 +37,21 @@ pf::TransitionHandle slideOut(pf::Owner popupOwner, const std::shared_ptr<pf::Di
   return pf::transition::to(popupOwner, group, std::move(p));
 }
 
+void PopupGroup::onRemoved() {
+  pf::owner::release(owner);
+  owner = {};
+  if (auto w = wrapper.lock(); w && !w->isRemoved() && w->numChildren() == 0) w->removeSelf();
+}
+
 namespace {
-pf::Owner openerOwner() { return pf::Runtime::current().newOwner("popup.opener"); }
+struct Opener {
+  pf::Owner owner;
+};
+pf::Owner openerOwner() {
+  auto& o = pf::Runtime::current().service<Opener>();
+  if (!o.owner) o.owner = pf::Runtime::current().newOwner("popup.opener");
+  return o.owner;
+}
 }  // namespace
 
 pf::TransitionHandle showInPlace(const std::shared_ptr<pf::DisplayObject>& group, std::function<void()> onStart,
@@ -57,6 +71,7 @@ std::shared_ptr<pf::Group> dropIn(pf::Group* parent, const std::shared_ptr<pf::D
   wrapper->name = "popupWrapper";
   wrapper->y = kDropFromY;
   wrapper->insert(group);
+  if (auto* popupGroup = dynamic_cast<PopupGroup*>(group.get())) popupGroup->wrapper = wrapper;
   pf::TweenParams p;
   p.time = timeMs;
   p.ease = pf::easing::outElastic;

@@ -34,7 +34,7 @@ std::shared_ptr<pf::Group> make(std::optional<double>, int, std::function<void()
   const popupFailGui& gui = p->gui;
 
   // 1. Bottom to top.
-  auto g = std::make_shared<pf::Group>();  // not inserted: the caller places it
+  auto g = std::make_shared<popup::PopupGroup>(p->owner);  // not inserted: the caller places it
   g->name = kGroupName;
   p->group = g;
   popup::modalBackdrop(g.get());

@@ -50,7 +50,7 @@ std::shared_ptr<pf::Group> make(std::function<void()> onResume, std::function<vo
   const popupPauseGui& gui = p->gui;
 
   // 2. Bottom to top.
-  auto g = std::make_shared<pf::Group>();  // not inserted: the caller places it
+  auto g = std::make_shared<popup::PopupGroup>(p->owner);  // not inserted: the caller places it
   g->name = kGroupName;
   p->group = g;
   popup::modalBackdrop(g.get());

@@ -282,7 +282,7 @@ std::shared_ptr<pf::Group> make(int stageNumber, int value, int stars, std::vect
   // 1. Layout, groups, backdrop, background, title.
   p->gui = popupWinGui::make();
   const popupWinGui& gui = p->gui;
-  auto g = std::make_shared<pf::Group>();  // not inserted: the caller places it
+  auto g = std::make_shared<popup::PopupGroup>(p->owner);  // not inserted: the caller places it
   g->name = kGroupName;
   auto content = std::make_shared<pf::Group>();
   content->name = "popupWinContent";

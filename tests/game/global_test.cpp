@@ -190,6 +190,23 @@ TEST(Records, TopServerShapeChecksAndRoundTrip) {
   EXPECT_EQ(game::topServerToJson(empty)[17], (Json{{"StateId", 18}, {"Lst", Json::array()}}));
 }
 
+TEST(Records, TopListKeepsTheFirstThreeReadableEntries) {
+  // A long answer costs no more than three entries: the card and the win popup draw one column each.
+  Json j = topLists();
+  Json lst = Json::array();
+  lst.push_back(Json{{"Point", 1}});  // unreadable: does not take a place
+  for (int i = 0; i < 5000; ++i) lst.push_back(Json{{"UserName", "P" + std::to_string(i)}, {"Point", 9000 - i}, {"Star", 3}});
+  j[4]["Lst"] = lst;
+  auto lists = game::topServerFromJson(j);
+  ASSERT_TRUE(lists);
+  const auto& five = (*lists)[4];
+  ASSERT_EQ(five.Lst.size(), game::kTopListLength);
+  EXPECT_EQ(five.Lst[0].UserName, "P0");
+  EXPECT_EQ(five.Lst[2].UserName, "P2");
+  EXPECT_EQ(game::topServerToJson(*lists)[4]["Lst"].size(), 3u);
+  EXPECT_FALSE(five.raw.contains("Lst"));
+}
+
 TEST(Records, SettingsReadOnlyExactlyTrueAndKeepOtherFields) {
   Json in{{"name", "Lan"}, {"music", 1}, {"vibrate", true}, {"language", "fr"}, {"theme", "dark"}};
   auto s = game::SettingsRecord::fromJson(in);

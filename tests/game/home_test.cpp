@@ -502,3 +502,25 @@ TEST_F(HubTest, LogoutAfterALoginStartedElsewhereStillReachesTheHub) {
   EXPECT_EQ(pf::system::record().alerts.size(), 1u);
   EXPECT_EQ(elsewhere, 1) << "only the login's own event went to the other handler";
 }
+
+TEST_F(HubTest, SettingsOpeningsLeaveNothingBehindOnClose) {
+  auto hub = enterHub();
+  ASSERT_TRUE(hub);
+  auto& rt = pf::Runtime::current();
+  auto openAndClose = [&] {
+    hl::tapObject(hl::findByName("btnSetting"));
+    hl::step(30);  // the button's spring, the drop-in, the close button's guard
+    auto p = game::Home::popupSetting::current();
+    ASSERT_TRUE(p);
+    hl::tapObject(p->btnExit);
+    hl::step(20);  // its spring, then the release
+    ASSERT_TRUE(p->group->isRemoved());
+  };
+  openAndClose();  // the first opening may make what the run keeps for good
+  const size_t children = hub->view->numChildren();
+  const size_t owners = rt.ownerCount();
+  for (int i = 0; i < 20; ++i) openAndClose();
+  EXPECT_EQ(hub->view->numChildren(), children);
+  EXPECT_EQ(rt.ownerCount(), owners);
+  EXPECT_TRUE(hl::findAllByName("popupWrapper").empty());
+}

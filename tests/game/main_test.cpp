@@ -1,6 +1,7 @@
 #include "support/startup.hpp"
 
 #include "game/requests.hpp"
+#include "platform/files.hpp"
 #include "platform/notifications.hpp"
 
 namespace {
@@ -13,6 +14,21 @@ int countKind(const char* kind) {
   int n = 0;
   for (const auto& c : notif::calls()) n += c.kind == kind;
   return n;
+}
+
+TEST_F(StartupTest, StartRemovesTheTemporariesOfInterruptedSaves) {
+  // A kill between a save's temporary file and its rename leaves the temporary behind.
+  const std::string dir = docsPtr->path();
+  const std::vector<std::string> stale = {".dataSave.json.tmp-a1B2c3", ".config.json.tmp-XXXXXX", ".topServer.json.tmp-000000"};
+  const std::vector<std::string> kept = {".dataSave.json.tmp-short", ".notes.json.tmp-a1B2c3", "dataSave.json.tmp-a1B2c3",
+                                         "keep.txt"};
+  for (const auto& name : stale) ASSERT_TRUE(pf::files::writeFileAtomic(dir + "/" + name, "half a record"));
+  for (const auto& name : kept) ASSERT_TRUE(pf::files::writeFileAtomic(dir + "/" + name, "not the game's"));
+  ASSERT_TRUE(pf::files::writeFileAtomic(dir + "/dataSave.json", "the record"));
+  start();
+  for (const auto& name : stale) EXPECT_FALSE(pf::files::exists(dir + "/" + name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(pf::files::exists(dir + "/" + name)) << name;
+  EXPECT_TRUE(pf::files::exists(dir + "/dataSave.json"));
 }
 
 TEST_F(StartupTest, SuspendThenExitSchedulesOneReminder) {

@@ -15,6 +15,20 @@ TEST(Json, ParseRejectsWhatIsNotPlainJson) {
     EXPECT_EQ((*ok)["LstState"][0]["Point"].get<double>(), 1.5);
 }
 
+TEST(Json, DepthAndLengthBounds) {
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_TRUE(pf::json::parse(nested(pf::json::kMaxDepth)).has_value());
+    EXPECT_FALSE(pf::json::parse(nested(pf::json::kMaxDepth + 1)).has_value());
+    // Refused at the first level too deep, whatever follows: no closing brackets at all.
+    EXPECT_FALSE(pf::json::parse(std::string(1u << 20, '[')).has_value());
+    EXPECT_FALSE(pf::json::parse("{\"a\":" + std::string(300, '[') + "1e999").has_value());
+    // A text longer than the cap is refused before it is read; one at the cap is read.
+    std::string atCap = "\"" + std::string(pf::json::kMaxBytes - 2, 'x') + "\"";
+    EXPECT_TRUE(pf::json::parse(atCap).has_value());
+    atCap.insert(1, "x");
+    EXPECT_FALSE(pf::json::parse(atCap).has_value());
+}
+
 TEST(Json, DumpReplacesBrokenUtf8) {
     pf::json::Json j = {{"name", std::string("a\xff" "b")}};
     const std::string text = pf::json::dump(j);

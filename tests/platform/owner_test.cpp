@@ -2,6 +2,7 @@
 #include "platform/display.hpp"
 #include "platform/events.hpp"
 #include "platform/network.hpp"
+#include "platform/notifications.hpp"
 #include "platform/owner.hpp"
 #include "platform/scene.hpp"
 #include "platform/timer.hpp"
@@ -120,3 +121,46 @@ TEST_F(OwnerTree, APurgeCancelsTheScenesWholeTreeAndDropsItsRequestsCompletions)
   EXPECT_EQ(p.fired + p.frames + p.answers, 0);
   EXPECT_EQ(pf::network::pending(), 0);
 }
+
+namespace {
+
+TEST_F(OwnerTree, ReleasingAnOwnerEndsItsTreeAndForgetsItsOwners) {
+  const size_t before = rt->ownerCount();
+  pf::Owner root = owner("popup");
+  pf::Owner child = pf::owner::make(root, "child");
+  pf::Owner grandchild = pf::owner::make(child, "grandchild");
+  pf::Owner other = owner("other");
+  Probe p;
+  p.start(grandchild, "probe");
+  hl::step(4);
+  const int fired = p.fired;
+  pf::owner::release(root);
+  hl::step(10);
+  EXPECT_EQ(p.fired, fired);
+  EXPECT_EQ(p.answers, 0);
+  EXPECT_EQ(pf::owner::count(grandchild), 0);
+  EXPECT_EQ(pf::owner::label(child), "");
+  EXPECT_EQ(rt->ownerCount(), before + 1);  // "other" only
+  EXPECT_EQ(pf::owner::label(other), "other");
+}
+
+// The desktop run keeps no logs for tests: they would only grow there.
+class DesktopLogs : public HeadlessTest {
+  pf::Runtime::Options options() override {
+    pf::Runtime::Options o;
+    o.keepTestLogs = false;
+    return o;
+  }
+};
+
+TEST_F(DesktopLogs, RequestsAndNotificationsLeaveNoLog) {
+  pf::network::setInterceptor([](const std::string&) { return pf::network::Scripted{false, "ok", 200, 8}; });
+  for (int i = 0; i < 5; ++i) pf::network::request(owner(), "http://127.0.0.1:9/x", [](const pf::network::Response&) {});
+  pf::notifications::schedule(60, "later", 0);
+  pf::notifications::cancelAll();
+  hl::step(5);
+  EXPECT_TRUE(pf::network::requestLog().empty());
+  EXPECT_TRUE(pf::notifications::calls().empty());
+}
+
+}  // namespace

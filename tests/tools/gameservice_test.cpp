@@ -20,6 +20,12 @@
 #include <vector>
 
 #include <sys/wait.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <chrono>
 
 namespace {
 
@@ -230,6 +236,89 @@ TEST_F(GameService, SilentAndScriptedAnswers) {
     EXPECT_EQ(call("GetTopServer", "quiet|1|1").body, "not json at all");
     service.setScriptedAnswer("GetTopServer", std::nullopt);
     EXPECT_EQ(callJson("GetTopServer", "quiet|1|1").size(), 18u);
+}
+
+// A plain TCP connection to the service that sends what it is told and nothing else.
+int openIdle(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<std::uint16_t>(port));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// True when the service closed the connection within the time.
+bool closedWithin(int fd, int ms) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, ms) <= 0) return false;
+    char b[64];
+    return ::recv(fd, b, sizeof b, 0) <= 0;
+}
+
+TEST_F(GameService, RequestLogIsBoundedAndCountsStayWhole) {
+    service.stop();
+    gs::Options options;
+    options.keys = gs::Keys{kChk, kSor, false};
+    options.logCapacity = 8;
+    ports = *service.start(options);
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(call("GetInfo", "dev-" + std::to_string(i)).status, 200);
+    EXPECT_EQ(call("GetTopServer", "dev-19|1|1").status, 200);
+    const auto log = service.requests();
+    ASSERT_EQ(log.size(), 8u);
+    EXPECT_EQ(log.back().method, "GetTopServer");
+    EXPECT_EQ(log.back().status, 200);
+    EXPECT_EQ(log.front().fields, std::vector<std::string>{"dev-13"});
+    EXPECT_EQ(service.count("GetInfo"), 20u);
+    EXPECT_TRUE(service.waitForRequests(21, std::chrono::milliseconds(0)));
+    service.clearRequests();
+    EXPECT_TRUE(service.requests().empty());
+    EXPECT_EQ(service.count("GetInfo"), 0u);
+    EXPECT_FALSE(service.waitForRequests(1, std::chrono::milliseconds(0)));
+    EXPECT_EQ(call("GetInfo", "dev-x").status, 200);
+    ASSERT_EQ(service.requests().size(), 1u);
+    EXPECT_EQ(service.requests()[0].status, 200);
+}
+
+TEST_F(GameService, IdleConnectionsNeitherStayNorKeepARealRequestOut) {
+    service.stop();
+    gs::Options options;
+    options.keys = gs::Keys{kChk, kSor, false};
+    options.idleTimeout = std::chrono::milliseconds(300);
+    ports = *service.start(options);
+
+    // Silent, and trickling a byte at a time: both closed after the time-out.
+    const int silent = openIdle(ports.game);
+    const int trickle = openIdle(ports.game);
+    ASSERT_GE(silent, 0);
+    ASSERT_GE(trickle, 0);
+    EXPECT_TRUE(closedWithin(silent, 2000));
+    bool closed = false;
+    for (int i = 0; i < 30 && !closed; ++i) {
+        ::send(trickle, "G", 1, MSG_NOSIGNAL);
+        closed = closedWithin(trickle, 100);
+    }
+    EXPECT_TRUE(closed);
+    ::close(silent);
+    ::close(trickle);
+
+    // More idle clients than the service holds at once: a real request still gets its answer at once.
+    service.stop();
+    options.idleTimeout = std::chrono::seconds(60);
+    ports = *service.start(options);
+    std::vector<int> idle;
+    for (std::size_t i = 0; i < options.maxConnections + 44; ++i) {
+        const int fd = openIdle(ports.game);
+        if (fd >= 0) idle.push_back(fd);
+    }
+    EXPECT_EQ(idle.size(), options.maxConnections + 44);
+    const Reply r = call("GetInfo", "dev-real", 3000);
+    EXPECT_EQ(r.status, 200) << r.code;
+    for (int fd : idle) ::close(fd);
 }
 
 TEST_F(GameService, MakerServiceReportsDevicesAndListsGames) {

@@ -38,8 +38,6 @@ constexpr std::string_view kSeparator = "@$@";
 constexpr std::size_t kDigestLength = 64;
 constexpr std::size_t kScrambledBytes = 128;
 constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
-constexpr std::size_t kMaxConnections = 256;
-constexpr auto kReadTimeout = std::chrono::seconds(30);
 constexpr std::string_view kGameRoot = "/MiraluneService.svc/";
 constexpr std::string_view kMakerRoot = "/ZethBankSv.svc/";
 constexpr std::string_view kIconRoot = "/icons/";
@@ -120,7 +118,7 @@ int listenOn(const std::string& address, int port, int* actualPort) {
     const int on = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     socklen_t length = sizeof addr;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 64) != 0 ||
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
         ::close(fd);
         return -1;
@@ -138,7 +136,7 @@ struct Connection {
     std::string out;
     std::size_t sent = 0;
     bool held = false;  // request read, deliberately left unanswered
-    std::chrono::steady_clock::time_point since;
+    std::chrono::steady_clock::time_point accepted, lastActivity;
 };
 
 struct Answer {
@@ -196,13 +194,19 @@ struct LocalService::Impl {
 
     mutable std::mutex mutex;  // guards everything below
     mutable std::condition_variable arrived;
-    std::vector<ReceivedRequest> log;
+    std::deque<ReceivedRequest> log;  // the newest options.logCapacity
+    std::size_t firstLogged = 0;      // arrival number of log.front()
+    std::size_t arrivals = 0;         // since the start
+    std::size_t clearedAt = 0;        // arrivals at the last clear
+    std::map<std::string, std::size_t> perMethod;
     bool silent = false;
     std::map<std::string, std::string> scripted;
 
     void closeAll();
     void run();
     void accept(int listener, Service service);
+    // Closes the connection idle longest among those not being answered; false when there is none.
+    bool evictIdlest();
     // Handles a whole request; false when more bytes are needed.
     bool handle(Connection& c);
     Answer route(Service service, std::string_view path);
@@ -231,14 +235,19 @@ void LocalService::Impl::closeAll() {
 
 std::size_t LocalService::Impl::logRequest(ReceivedRequest request) {
     std::lock_guard lock(mutex);
+    ++perMethod[request.method];
     log.push_back(std::move(request));
+    while (log.size() > std::max<std::size_t>(options.logCapacity, 1)) {
+        log.pop_front();
+        ++firstLogged;
+    }
     arrived.notify_all();
-    return log.size() - 1;
+    return arrivals++;
 }
 
 void LocalService::Impl::setStatus(std::size_t index, int status) {
     std::lock_guard lock(mutex);
-    if (index < log.size()) log[index].status = status;
+    if (index >= firstLogged && index - firstLogged < log.size()) log[index - firstLogged].status = status;
 }
 
 void LocalService::Impl::run() {
@@ -246,13 +255,14 @@ void LocalService::Impl::run() {
     while (!stopping.load()) {
         fds.clear();
         fds.push_back({wakeRead, POLLIN, 0});
-        const bool room = connections.size() < kMaxConnections;
-        fds.push_back({gameListener, static_cast<short>(room ? POLLIN : 0), 0});
-        fds.push_back({makerListener, static_cast<short>(room ? POLLIN : 0), 0});
+        // The listeners are always heard: a full house makes room by closing its idlest connection.
+        fds.push_back({gameListener, POLLIN, 0});
+        fds.push_back({makerListener, POLLIN, 0});
         for (const auto& c : connections) {
             fds.push_back({c.fd, static_cast<short>(c.out.empty() ? POLLIN : POLLOUT), 0});
         }
-        if (::poll(fds.data(), fds.size(), 1000) < 0 && errno != EINTR) {
+        const int wait = static_cast<int>(std::clamp<long long>(options.idleTimeout.count() / 4, 10, 1000));
+        if (::poll(fds.data(), fds.size(), wait) < 0 && errno != EINTR) {
             pf::log("service poll failed");
             break;
         }
@@ -272,7 +282,10 @@ void LocalService::Impl::run() {
             } else if (!c.out.empty()) {
                 if (revents & (POLLOUT | POLLHUP)) {
                     const ssize_t n = ::send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);
-                    if (n > 0) c.sent += static_cast<std::size_t>(n);
+                    if (n > 0) {
+                        c.sent += static_cast<std::size_t>(n);
+                        c.lastActivity = now;
+                    }
                     drop = (n < 0 && errno != EAGAIN && errno != EINTR) || c.sent == c.out.size();
                 }
             } else if (revents & (POLLIN | POLLHUP)) {
@@ -282,12 +295,16 @@ void LocalService::Impl::run() {
                     drop = true;  // the peer went away
                 } else if (n > 0 && !c.held) {
                     c.in.append(buffer, static_cast<std::size_t>(n));
+                    c.lastActivity = now;
                     handle(c);
                 }
                 // Bytes after a held request are read and dropped.
-            } else if (!c.held && now - c.since > kReadTimeout) {
-                drop = true;
             }
+            // Idle either way past the time-out, or a request still not whole after three of them (a
+            // peer trickling a byte at a time).
+            if (!drop && !c.held &&
+                (now - c.lastActivity > options.idleTimeout || (c.out.empty() && now - c.accepted > 3 * options.idleTimeout)))
+                drop = true;
             if (drop) {
                 ::close(c.fd);
                 it = connections.erase(it);
@@ -299,15 +316,33 @@ void LocalService::Impl::run() {
 }
 
 void LocalService::Impl::accept(int listener, Service service) {
-    while (connections.size() < kMaxConnections) {
+    // A bounded batch per round, so that one listener flooded with connections does not starve the
+    // other or the connections already open.
+    for (std::size_t batch = 0; batch < 64; ++batch) {
         const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) return;
+        if (connections.size() >= std::max<std::size_t>(options.maxConnections, 1) && !evictIdlest()) {
+            ::close(fd);  // every connection is being answered: this one tries again
+            continue;
+        }
         Connection c;
         c.fd = fd;
         c.service = service;
-        c.since = std::chrono::steady_clock::now();
+        c.accepted = c.lastActivity = std::chrono::steady_clock::now();
         connections.push_back(std::move(c));
     }
+}
+
+bool LocalService::Impl::evictIdlest() {
+    auto idlest = connections.end();
+    for (auto it = connections.begin(); it != connections.end(); ++it) {
+        if (!it->out.empty()) continue;  // being answered: it ends by itself
+        if (idlest == connections.end() || it->lastActivity < idlest->lastActivity) idlest = it;
+    }
+    if (idlest == connections.end()) return false;
+    ::close(idlest->fd);
+    connections.erase(idlest);
+    return true;
 }
 
 bool LocalService::Impl::handle(Connection& c) {
@@ -594,27 +629,36 @@ void LocalService::stop() {
     impl_->stopping.store(false);
 }
 
+std::string LocalService::answerBytes(const std::string& request) {
+    Connection c;
+    c.in = request;
+    impl_->handle(c);
+    return c.out;
+}
+
 bool LocalService::running() const { return impl_->thread.joinable(); }
 
 std::vector<ReceivedRequest> LocalService::requests() const {
     std::lock_guard lock(impl_->mutex);
-    return impl_->log;
+    return {impl_->log.begin(), impl_->log.end()};
 }
 
 std::size_t LocalService::count(const std::string& method) const {
     std::lock_guard lock(impl_->mutex);
-    return static_cast<std::size_t>(std::count_if(impl_->log.begin(), impl_->log.end(),
-                                                  [&](const ReceivedRequest& r) { return r.method == method; }));
+    auto it = impl_->perMethod.find(method);
+    return it == impl_->perMethod.end() ? 0 : it->second;
 }
 
 void LocalService::clearRequests() {
     std::lock_guard lock(impl_->mutex);
     impl_->log.clear();
+    impl_->perMethod.clear();
+    impl_->firstLogged = impl_->clearedAt = impl_->arrivals;
 }
 
 bool LocalService::waitForRequests(std::size_t n, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(impl_->mutex);
-    return impl_->arrived.wait_for(lock, timeout, [&] { return impl_->log.size() >= n; });
+    return impl_->arrived.wait_for(lock, timeout, [&] { return impl_->arrivals - impl_->clearedAt >= n; });
 }
 
 void LocalService::setSilent(bool silent) {

@@ -3,7 +3,9 @@
 // players and results kept in SQLite.
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,6 +31,14 @@ struct Options {
     int makerPort = 0;    // 0: any free port
     std::string dataDir;  // folder of the SQLite file; empty: in memory
     std::optional<Keys> keys;  // default: from pf::settings
+    // A connection that has not sent a whole request, or taken its answer, this long after its last
+    // byte either way is closed; held connections (see setSilent) are exempt.
+    std::chrono::milliseconds idleTimeout{10000};
+    // Connections open at once; one more arriving closes the longest idle of those not being answered,
+    // so no number of idle clients keeps a new one out.
+    std::size_t maxConnections = 256;
+    // Requests the log keeps (the newest); the counts cover every request.
+    std::size_t logCapacity = 512;
 };
 
 struct Ports {
@@ -59,12 +69,18 @@ public:
     void stop();
     bool running() const;
 
-    // Requests received so far, in arrival order.
+    // The newest requests received (at most logCapacity), in arrival order.
     std::vector<ReceivedRequest> requests() const;
+    // Requests of the method received since the start or the last clearRequests.
     std::size_t count(const std::string& method) const;
     void clearRequests();
-    // Waits until at least n requests have arrived.
+    // Waits until at least n requests have arrived since the start or the last clearRequests.
     bool waitForRequests(std::size_t n, std::chrono::milliseconds timeout) const;
+
+    // The answer the service gives one request read whole from a connection (nothing more comes on
+    // it), as the bytes it would send; empty when it would wait for more or hold the request. For the
+    // request fuzzer: the same handling as a connection's, without a socket.
+    std::string answerBytes(const std::string& request);
 
     // While silent, requests are read and logged but never answered; their connections stay open.
     void setSilent(bool silent);
