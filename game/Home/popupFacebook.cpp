@@ -8,9 +8,9 @@ namespace game::Home::popupFacebook {
 
 std::shared_ptr<pf::Group> make() {
   const auto gui = popupFacebookGui::make();
-  auto g = std::make_shared<pf::Group>();
-  g->name = "popupFacebook";
   const pf::Owner owner = pf::Runtime::current().newOwner("Home.popupFacebook");
+  auto g = std::make_shared<popup::PopupGroup>(owner);
+  g->name = "popupFacebook";
   popup::modalBackdrop(g.get());
   layout::image(*g, gui.bg, "bg");
   for (int k = 0; k < 5; ++k) {
@@ -21,7 +21,7 @@ std::shared_ptr<pf::Group> make() {
   // The score's place is its top-left corner, under the stars.
   auto score = layout::text(*g, gui.txtScore, "txtScore");
   score->anchorX = score->anchorY = 0;
-  std::weak_ptr<pf::Group> weak = g;
+  std::weak_ptr<popup::PopupGroup> weak = g;
   layout::button(*g, gui.btnBack, owner, {nullptr, [weak, owner](const pf::TouchEvent&) {
                                             auto self = weak.lock();
                                             if (!self) return;

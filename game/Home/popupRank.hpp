@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "game/global1.hpp"
+#include "game/popup/popupCommon.hpp"
 #include "platform/display.hpp"
 #include "platform/scrollview.hpp"
 
@@ -13,7 +14,7 @@ namespace game::Home::popupRank {
 
 enum class Form { Current, Older };
 
-class Browser : public pf::Group {
+class Browser : public popup::PopupGroup {
  public:
   Form form = Form::Current;
   int page = 0;
@@ -23,7 +24,6 @@ class Browser : public pf::Group {
   bool clickPlayed = false;  // the older form clicks once
   std::shared_ptr<pf::ScrollView> scroll;
   std::shared_ptr<pf::Sprite> previousArrow, nextArrow;
-  pf::Owner owner;
 
   int lastPage() const { return form == Form::Current ? 18 : 17; }
   bool scrollListener(const pf::ScrollEvent& e);

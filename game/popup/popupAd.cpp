@@ -148,6 +148,7 @@ void Panel::close() {
 }
 
 void Panel::onRemoved() {
+  PopupGroup::onRemoved();
   if (!opening) return;
   opening->closed = true;
   for (const auto& f : opening->files) removeFile(f);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/popup/popupCommon.hpp"
 #include "platform/display.hpp"
 #include "platform/json.hpp"
 #include "platform/network.hpp"
@@ -33,14 +34,13 @@ struct Opening {
   std::vector<std::string> files;  // icon files written for this opening
 };
 
-class Panel : public pf::Group {
+class Panel : public PopupGroup {
  public:
   std::string font = "Forte", descriptionFont = "native.systemFont";
   std::string platform;
   float contentHeight = 0;
   std::shared_ptr<pf::ScrollView> scroll;
   std::shared_ptr<Opening> opening;
-  pf::Owner owner;
 
   // The item's page for this platform: iOS on "iPhone OS", Android on "Android" and "Win"; else none.
   std::optional<std::string> linkOf(int index) const;

@@ -95,7 +95,11 @@ Counts measure() {
   c.values["channels"] = channels;
   c.values["touches"] = static_cast<long>(s.touches.size());
   c.values["ownedTouch"] = static_cast<long>(
-      std::count_if(s.ownedTouch.begin(), s.ownedTouch.end(), [](const auto& w) { return !w.expired(); }));
+      std::count_if(s.ownedTouch.begin(), s.ownedTouch.end(), [](const auto& w) {
+        // A removed object listens no more; a scene object may still hold its last pieces.
+        auto o = w.lock();
+        return o && !o->isRemoved();
+      }));
   return c;
 }
 
@@ -372,12 +376,22 @@ class Run {
     ++result_.arrivalsHome;
     frames(kSettleFrames);  // what the arrival started ends
     if (pf::scene::getCurrentSceneName() != game::scenes::kHome) return;
+    // A popup standing over the hub is no growth: the counts are taken at a bare hub.
+    if (!hl::findAllByName("modalBackdrop").empty()) return;
     const Counts now = measure();
     if (o_.verbose) std::fprintf(stderr, "monkey %llu: home #%d at action %d: %s\n", static_cast<unsigned long long>(o_.seed),
                                  result_.arrivalsHome, result_.actions, countsText(now).c_str());
     if (result_.arrivalsHome <= kBaselineArrivals) {
       for (const auto& [k, v] : now.values) result_.baseline.values[k] = std::max(result_.baseline.values[k], v);
+      knownScenes_ = result_.scenesEntered.size();
       return;
+    }
+    // A scene object lives for the run, and so do the owners it makes at its first creation: a scene
+    // entered for the first time since the last arrival home raises the owners' baseline.
+    if (result_.scenesEntered.size() > knownScenes_) {
+      long& owners = result_.baseline.values["owners"];
+      owners = std::max(owners, now.values.count("owners") ? now.values.at("owners") : 0L);
+      knownScenes_ = result_.scenesEntered.size();
     }
     for (const auto& [k, v] : now.values) {
       const long base = result_.baseline.values[k];
@@ -393,6 +407,7 @@ class Run {
   float H() const { return pf::display::contentHeight(); }
 
   Options o_;
+  size_t knownScenes_ = 0;  // scenes entered by the last arrival home
   std::mt19937_64 rng_;
   Result result_;
   std::string lastScene_, lastJump_;
