@@ -19,7 +19,7 @@ void Stage1Home::buildView(pf::Group& view) {
       {&gui_.redHammer, "red"}, {&gui_.yellowHammer, "yellow"}, {&gui_.greenHammer, "green"}};
   for (auto [entry, id] : hammers) {
     auto hammer = layout::image(view, *entry, std::string(id) + "Hammer");
-    addControl(hammer, entry->w, entry->h, [this, id](const pf::TouchEvent& e) { onTouch(id, e); });
+    addControl(hammer, entry->w, entry->h, [this, id = id](const pf::TouchEvent& e) { onTouch(id, e); });
   }
   auto style = frame.timer;
   style.color = gui_.score.color;

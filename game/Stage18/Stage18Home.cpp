@@ -25,7 +25,7 @@ void Stage18Home::buildView(pf::Group& view) {
   for (auto [entry, column] : buttons) {
     auto b = layout::image(view, *entry, names[column]);
     addControl(b, gui_.buttonPosition.w, gui_.buttonPosition.h,
-               [this, column](const pf::TouchEvent& e) { onTouchButton(column, e); });
+               [this, column = column](const pf::TouchEvent& e) { onTouchButton(column, e); });
   }
   mosLayer_ = pf::display::newGroup(&view);
   ratings_.perfect = layout::image(view, gui_.perfectImage, "perfect");
