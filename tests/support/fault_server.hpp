@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/loopback_server.hpp"
+
 namespace testsupport {
 
 enum class Fault { Never, ByteASecond, Garbage, HugeWithLength, HugeWithoutLength, CloseMidBody, Error500 };
@@ -22,17 +24,7 @@ enum class Fault { Never, ByteASecond, Garbage, HugeWithLength, HugeWithoutLengt
 class FaultServer {
  public:
   explicit FaultServer(Fault fault) : fault_(fault) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    int one = 1;
-    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(fd_, 64);
-    socklen_t len = sizeof a;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
+    fd_ = listenOnLoopback(64, port_);
     thread_ = std::thread([this] { run(); });
   }
   ~FaultServer() {
