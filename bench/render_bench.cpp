@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/detail/state.hpp"
 #include "platform/display.hpp"
 #include "platform/files.hpp"
 #include "platform/runtime.hpp"
@@ -233,7 +232,7 @@ void BM_DisplayListRenderer(benchmark::State& state) {
     pf::sdl::Renderer drawer(t.renderer);
     auto vp = pf::sdl::fitContent(kW, kH, rt->contentWidth(), rt->contentHeight());
     for (auto _ : state) {
-      drawer.draw(*rt->state().stage, vp);
+      drawer.draw(pf::display::stage(), vp);
       SDL_RenderFlush(t.renderer);
       rt->runFrame();
     }
@@ -274,7 +273,7 @@ void BM_FirstFrame(benchmark::State& state) {
       pf::sdl::installTextMeasurer();
       buildTree(list);
       pf::sdl::Renderer drawer(r);
-      drawer.draw(*rt->state().stage, pf::sdl::fitContent(kW, kH, rt->contentWidth(), rt->contentHeight()));
+      drawer.draw(pf::display::stage(), pf::sdl::fitContent(kW, kH, rt->contentWidth(), rt->contentHeight()));
       SDL_RenderPresent(r);
     } else {
       SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);

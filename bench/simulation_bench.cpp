@@ -3,7 +3,7 @@
 // seconds per wall second, per stage and for all of them in a row. The result popups are empty groups
 // here: the real ones record and upload, which is not the stage's cost.
 //
-// The stages are the contract suite's list of built stages (tests/stages/built_stages.hpp).
+// The stages are the contract suite's list of built stages (testkit/built_stages.hpp).
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -20,7 +20,7 @@
 #include "platform/random.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
-#include "stages/built_stages.hpp"
+#include "testkit/built_stages.hpp"
 
 namespace {
 

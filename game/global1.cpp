@@ -12,6 +12,8 @@ namespace game {
 
 Global G;
 
+const ContentSize& contentSize() { return G; }
+
 namespace {
 
 std::optional<std::string>& portOverride() {

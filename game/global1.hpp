@@ -14,13 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "game/content.hpp"
 #include "platform/json.hpp"
 
 namespace game {
 
 using Json = pf::json::Json;
-
-inline constexpr int kStageCount = 18;
 
 // Element N of LstState: the state of stage N.
 struct StageState {
@@ -128,7 +127,7 @@ TopServer emptyTopServer();
 // A number as JSON: whole values as integers ("1234", not "1234.0").
 Json numberJson(double v);
 
-struct Global {
+struct Global : ContentSize {  // W, H, X, Y: the content size and centre, fixed at start
   PlayerRecord results;               // empty until the start-up scene settles it
   SettingsRecord configs = SettingsRecord::makeNew("");
   TopServer topServer;                // empty until the start-up scene settles it
@@ -142,7 +141,6 @@ struct Global {
   std::string sorString;              // scrambling key, its characters used as bytes (setting)
 
   int curStage = 1;
-  float W = 320, H = 569, X = 160, Y = 284.5f;  // content size and centre, fixed at start
 
   // Opens a stage in the hub's player record and stage buttons; the home scene fills it.
   std::function<void(int)> unlockOneLevel;

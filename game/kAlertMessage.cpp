@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/global.hpp"
-#include "game/global1.hpp"
+#include "game/content.hpp"
 #include "platform/log.hpp"
 #include "platform/runtime.hpp"
 #include "platform/timer.hpp"
@@ -41,7 +41,7 @@ std::shared_ptr<Bubble> make(float x, float y, const std::string& text, Options 
   if (o.fnBackground.empty()) o.fnBackground = global::path.imageGUI + "imgBgMesInfo(262x117).png";
   if (o.fnArrow.empty()) o.fnArrow = global::path.imageGUI + "imgArrowMesInfo(31x31).png";
 
-  const float W = G.W, H = G.H, b = o.wBg / 2;
+  const float W = contentSize().W, H = contentSize().H, b = o.wBg / 2;
   auto g = std::make_shared<Bubble>();
   pf::display::stage().insert(g);
 

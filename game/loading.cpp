@@ -3,7 +3,6 @@
 #include "game/common.hpp"
 #include "game/requests.hpp"
 #include "game/sfx.hpp"
-#include "game/signUp.hpp"
 #include "platform/log.hpp"
 #include "platform/system.hpp"
 #include "platform/timer.hpp"
@@ -236,6 +235,13 @@ void Loading::GetTopServer(const pf::network::Response& response) {
     }
   }
   goHome();
+}
+
+void Loading::coverWithLoadingLayer() {
+  for (const auto& obj : {std::static_pointer_cast<pf::DisplayObject>(background),
+                          std::static_pointer_cast<pf::DisplayObject>(loading),
+                          std::static_pointer_cast<pf::DisplayObject>(loading2)})
+    if (obj) obj->toFront();
 }
 
 void Loading::goHome() {

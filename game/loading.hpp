@@ -6,15 +6,14 @@
 #include <string>
 
 #include "game/global1.hpp"
+#include "game/signUp.hpp"
 #include "platform/display.hpp"
 #include "platform/network.hpp"
 #include "platform/scene.hpp"
 
 namespace game {
 
-class SignUpForm;
-
-class Loading : public pf::Scene {
+class Loading : public pf::Scene, public SignUpHost {
  public:
   Loading();
 
@@ -46,6 +45,12 @@ class Loading : public pf::Scene {
   std::shared_ptr<pf::Sprite> loading2;
   std::shared_ptr<pf::Rect> bgLogo;
   std::shared_ptr<pf::Image> logo;
+
+  pf::Group* signUpParent() override { return view.get(); }
+  void coverWithLoadingLayer() override;
+  const std::string& signUpDeviceId() const override { return deviceId; }
+  void settleName(const std::string& name) override { configs(name); }
+  void nameSent() override { loadToHome(1); }
 
  private:
   void tick();

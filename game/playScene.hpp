@@ -1,9 +1,5 @@
 #pragma once
 // The play-scene frame shared by the eighteen stage scenes "StageN.StageNHome".
-// API tags: "frame-ready"; "frame-ready-2" adds constructors to layout::Button and layout::Text (brace
-// tables of up to seven button fields and five or six text fields read as before; the pressed size
-// is set with Button::pressedSize, no longer as the eighth and ninth brace values).
-//
 // A stage derives from GameTickScene or ReadyTickScene and keeps only what is its own; Stage1/ is the
 // worked example of a game-tick scene.
 //
@@ -46,15 +42,7 @@
 //
 // Types at module borders: pf::TouchPhase, ReadyState, game::scenes names, pf::scene::Change.
 //
-// A new stage joins:
-//   (a) the contract suite: a row in builtStages() of tests/stages/built_stages.hpp (stage number, a
-//       lead-in frame and a mid-game frame, a bot that plays one game to its end reading the display
-//       tree); the suite in tests/stages/contract_test.cpp then runs over it;
-//   (b) the seeded-bot pins: a row in kPins of tests/stages/contract_test.cpp (seed, value, stars, end
-//       frame, won or failed), filled from a first run and checked by hand against the stage's rules;
-//   (c) the registry: a line in registerScenes() of game/registry.cpp,
-//       registerScene(scenes::stageHome(N), ...), above registerPlaceholders(): the stand-in then
-//       leaves that stage alone.
+// A new stage is its folder and one row of game/stages.cpp (docs/DESIGN.md gives the recipe).
 #include <array>
 #include <functional>
 #include <memory>
@@ -397,8 +385,6 @@ class GameTickScene : public PlayScene {
  public:
   using PlayScene::PlayScene;
   virtual void init() = 0;
-  void onStartPopup() { pauseFunction(); }
-  void onResumeFromPopup() { resumeFunction(); }
 
  protected:
   void startGame() override { init(); }
@@ -421,9 +407,6 @@ enum class ReadyState { Start, Play, Wait };
 class ReadyTickScene : public PlayScene {
  public:
   using PlayScene::PlayScene;
-  void Pause() { onPauseButtonPress(); }
-  void onStartPopupPause() { pauseFunction(); }
-  void onResumePopup() { resumeFunction(); }
 
   ReadyState state = ReadyState::Start;
   int readyCount = 0;

@@ -1,6 +1,6 @@
 #include "game/pupInfo.hpp"
 
-#include "game/global1.hpp"
+#include "game/content.hpp"
 
 namespace game::pupInfo {
 
@@ -9,15 +9,15 @@ std::shared_ptr<Notice> make(pf::Group* parent, const std::string& text, Options
   if (parent) parent->insert(n);
 
   // Full alpha with a clear fill: it takes touches and shows nothing.
-  auto layer = pf::display::newRect(n.get(), G.X, G.Y, G.W, G.H);
+  auto layer = pf::display::newRect(n.get(), contentSize().X, contentSize().Y, contentSize().W, contentSize().H);
   layer->fill = {0, 0, 0, 0};
   layer->onTouch = [](const pf::TouchEvent&) { return true; };
   layer->onTap = [](const pf::TapEvent&) { return true; };
   layer->name = "layer";
 
   auto panel = pf::display::newImage(n.get(), "Images/gui/bgPopThongBao.png", 290, 215);
-  panel->x = G.X;
-  panel->y = G.Y;
+  panel->x = contentSize().X;
+  panel->y = contentSize().Y;
   panel->name = "panel";
 
   auto msg = std::make_shared<pf::Text>();

@@ -2,7 +2,6 @@
 
 #include "game/common.hpp"
 #include "game/global1.hpp"
-#include "game/loading.hpp"
 #include "game/requests.hpp"
 #include "platform/json.hpp"
 #include "platform/log.hpp"
@@ -21,7 +20,7 @@ std::shared_ptr<pf::Image> picture(pf::Group* parent, const char* file, float w,
 }  // namespace
 
 void SignUpForm::doSignUp() {
-  if (!scene_.view) return;
+  if (!scene_.signUpParent()) return;
   shown_ = true;
   finishing = false;
   loggingIn_ = false;
@@ -30,7 +29,7 @@ void SignUpForm::doSignUp() {
 
   // Callbacks hold the form weakly: the platform may keep them longer than the scene object lives.
   std::weak_ptr<SignUpForm> weak = weak_from_this();
-  form = pf::display::newGroup(scene_.view.get());
+  form = pf::display::newGroup(scene_.signUpParent());
   form->name = "signUpForm";
   pf::Group* g = form.get();
   background = picture(g, "Images/login/bg.png", 320, 480, 160, 160, "signUpBackground");
@@ -85,7 +84,7 @@ void SignUpForm::onInputEnded(const std::string& text) {
 
 bool SignUpForm::onFacebookButtonTap(const pf::TapEvent&) {
   if (!facebookAnswers || finishing) return true;
-  coverWithLoadingLayer();
+  scene_.coverWithLoadingLayer();
   facebookAnswers = false;
   loggingIn_ = true;
   pf::social::login(pf::settings::fbAppId(), {"publish_stream"},
@@ -93,13 +92,6 @@ bool SignUpForm::onFacebookButtonTap(const pf::TapEvent&) {
                       if (auto self = weak.lock()) self->listener(e);
                     });
   return true;
-}
-
-void SignUpForm::coverWithLoadingLayer() {
-  for (const auto& obj : {std::static_pointer_cast<pf::DisplayObject>(scene_.background),
-                          std::static_pointer_cast<pf::DisplayObject>(scene_.loading),
-                          std::static_pointer_cast<pf::DisplayObject>(scene_.loading2)})
-    if (obj) obj->toFront();
 }
 
 void SignUpForm::giveFormBack() {
@@ -144,31 +136,31 @@ void SignUpForm::listener(const pf::social::SocialEvent& event) {
   const std::string fbName = *name;
   finishing = true;
   loggingIn_ = false;
-  coverWithLoadingLayer();
+  scene_.coverWithLoadingLayer();
   boxTen->closeField();  // a field still open over the form goes with it
   form->removeSelf();
   G.configs.name = fbName;
   G.results.UserName = fbName;
   G.results.hasUserName = true;
-  scene_.configs(fbName);
+  scene_.settleName(fbName);
   sendName(fbName);
 }
 
 void SignUpForm::sendName(const std::string& name) {
-  requests::send(requests::gameAddress("SetName", requests::setNameText(scene_.deviceId, name)),
+  requests::send(requests::gameAddress("SetName", requests::setNameText(scene_.signUpDeviceId(), name)),
                  [weak = weak_from_this()](const pf::network::Response& r) {
                    if (auto self = weak.lock()) self->onSetName(r);
                  });
 }
 
 void SignUpForm::onSetName(const pf::network::Response&) {
-  if (setNameDone_ || !scene_.view) return;
+  if (setNameDone_ || !scene_.signUpParent()) return;
   setNameDone_ = true;
   G.results.UserName = G.configs.name;
   G.results.hasUserName = true;
   common::save("dataSave", G.results.toJson());
-  scene_.configs(G.results.UserName);
-  scene_.loadToHome(1);
+  scene_.settleName(G.results.UserName);
+  scene_.nameSent();
 }
 
 }  // namespace game

@@ -13,11 +13,26 @@
 
 namespace game {
 
-class Loading;
+// What the form needs of the scene it stands over (the loading scene).
+class SignUpHost {
+ public:
+  // The scene's view, or null once it is gone.
+  virtual pf::Group* signUpParent() = 0;
+  // Puts the loading screen's pieces back over the form.
+  virtual void coverWithLoadingLayer() = 0;
+  virtual const std::string& signUpDeviceId() const = 0;
+  // The name is settled: into the settings record, saved.
+  virtual void settleName(const std::string& name) = 0;
+  // SetName has answered: the scene goes on home.
+  virtual void nameSent() = 0;
+
+ protected:
+  ~SignUpHost() = default;
+};
 
 class SignUpForm : public std::enable_shared_from_this<SignUpForm> {
  public:
-  explicit SignUpForm(Loading& scene) : scene_(scene) {}
+  explicit SignUpForm(SignUpHost& scene) : scene_(scene) {}
 
   // Builds the form and puts it on top of the scene's view (signUp of the scene calls it).
   void doSignUp();
@@ -45,9 +60,8 @@ class SignUpForm : public std::enable_shared_from_this<SignUpForm> {
   void sendName(const std::string& name);
   // A failed, cancelled or nameless Facebook sign-up: the form comes back above the loading screen.
   void giveFormBack();
-  void coverWithLoadingLayer();
 
-  Loading& scene_;
+  SignUpHost& scene_;
   bool shown_ = false;
   bool loggingIn_ = false;
   bool setNameDone_ = false;

@@ -32,7 +32,7 @@ constexpr double kFadeMs = 200;
 constexpr float kFingerFrameW = 141, kFingerFrameH = 142;
 constexpr float kBestStarStep = 35;
 
-std::shared_ptr<pf::Image> placeImage(pf::Group* parent, const popup::ImageEntry& e, const std::string& name) {
+std::shared_ptr<pf::Image> placeImage(pf::Group* parent, const layout::Image& e, const std::string& name) {
   return layout::image(parent ? *parent : pf::display::stage(), e, name);
 }
 

@@ -1,6 +1,6 @@
 #include "game/stageIntroGui.hpp"
 
-#include "game/global1.hpp"
+#include "game/content.hpp"
 #include "game/topThree.hpp"
 
 namespace game {
@@ -15,7 +15,7 @@ struct Anchor {
 };
 
 Anchor fingerAnchor(int stage) {
-  const float Y = G.Y;
+  const float Y = contentSize().Y;
   switch (stage) {
     case 1: return {160, Y - 85};
     case 9: return {130, Y + 80};
@@ -32,7 +32,7 @@ Anchor fingerAnchor(int stage) {
 }  // namespace
 
 StageIntroGui StageIntroGui::make(int stage) {
-  const float X = G.X, Y = G.Y, H = G.H;
+  const float X = contentSize().X, Y = contentSize().Y, H = contentSize().H;
   const std::string dir = stageFolder(stage);
   StageIntroGui g;
   g.stage = stage;

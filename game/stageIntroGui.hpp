@@ -4,30 +4,27 @@
 #include <array>
 #include <string>
 
-#include "game/popup/guiEntries.hpp"
+#include "game/layout.hpp"
 
 namespace game {
 
 struct StageIntroGui {
-  using ImageEntry = popup::ImageEntry;
-  using ButtonEntry = popup::ButtonEntry;
-  using TextEntry = popup::TextEntry;
 
   int stage = 1;
-  ImageEntry bg;           // the background
-  ImageEntry bgStage;      // the frame
-  ImageEntry intro;        // the stage picture; no file in stages 5, 10 and 15
-  ImageEntry intro1, intro2;                 // stages 5 and 15, in place of intro
-  ImageEntry dogLie, dogSit, dogStand, btn;  // stage 10, in place of intro
-  ImageEntry introText;    // English help picture
-  ImageEntry introTextVn;  // Vietnamese help picture
-  ImageEntry bgFriend;     // the friends panel
-  ImageEntry finger;       // the demonstration's sheet; x, y: the stage's anchor
-  ButtonEntry btnHelp, btnHome, btnPlay;
-  ImageEntry noStar;       // first of the five best-result slots
-  ImageEntry star;         // filled star, no place of its own
-  TextEntry txtTopUserName;
-  std::array<ImageEntry, 3> rank;  // the medals' files, 30 × 30
+  layout::Image bg;           // the background
+  layout::Image bgStage;      // the frame
+  layout::Image intro;        // the stage picture; no file in stages 5, 10 and 15
+  layout::Image intro1, intro2;                 // stages 5 and 15, in place of intro
+  layout::Image dogLie, dogSit, dogStand, btn;  // stage 10, in place of intro
+  layout::Image introText;    // English help picture
+  layout::Image introTextVn;  // Vietnamese help picture
+  layout::Image bgFriend;     // the friends panel
+  layout::Image finger;       // the demonstration's sheet; x, y: the stage's anchor
+  layout::Button btnHelp, btnHome, btnPlay;
+  layout::Image noStar;       // first of the five best-result slots
+  layout::Image star;         // filled star, no place of its own
+  layout::Text txtTopUserName;
+  std::array<layout::Image, 3> rank;  // the medals' files, 30 × 30
 
   // Stages 5 and 15 show a pair of pictures, stage 10 the dog and the horn; the rest one picture.
   static bool hasPicturePair(int stage) { return stage == 5 || stage == 15; }

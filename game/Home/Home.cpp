@@ -50,7 +50,7 @@ std::shared_ptr<pf::Sprite> loopingSprite(pf::Group* parent, const std::string& 
   return s;
 }
 
-std::shared_ptr<pf::Image> picture(pf::Group* parent, const popup::ImageEntry& e) {
+std::shared_ptr<pf::Image> picture(pf::Group* parent, const layout::Image& e) {
   return layout::image(parent ? *parent : pf::display::stage(), e);
 }
 
@@ -100,7 +100,7 @@ void Home::create(pf::SceneEvent&) {
   };
 
   struct Bottom {
-    const popup::ButtonEntry* e;
+    const layout::Button* e;
     const char* name;
     ui::TouchCallback fn;
   };
@@ -167,7 +167,7 @@ void Home::putButton(int s, bool open) {
   const size_t i = static_cast<size_t>(s - 1);
   if (slots[i]) slots[i]->removeSelf();
   pf::Group* g = pages[static_cast<size_t>(pageOf(s))].get();
-  const popup::ImageEntry at = gui.stage[i];
+  const layout::Image at = gui.stage[i];
   const std::string& file = open ? at.fn : gui.buttonTouch.fn;
   auto b = imageButton(g, file, at.w, at.h, at.x, at.y, owner());
   b->_onMove = [this](const pf::TouchEvent& e) {

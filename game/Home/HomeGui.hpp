@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "game/global1.hpp"
-#include "game/popup/guiEntries.hpp"
+#include "game/content.hpp"
+#include "game/layout.hpp"
 
 namespace game::Home {
 
@@ -15,11 +15,11 @@ struct ScrollEntry {
 };
 
 struct HomeGui {
-  popup::ImageEntry bg, bgName, moreGame;
-  popup::ButtonEntry btnRank, btnFacebook, btnSetting;
-  popup::ImageEntry circle;       // the ring picture, one per page
-  popup::ImageEntry buttonTouch;  // the lock picture; placed at each stage's ring place
-  std::array<popup::ImageEntry, kStageCount> stage;  // entry k - 1 for stage k, at its ring place
+  layout::Image bg, bgName, moreGame;
+  layout::Button btnRank, btnFacebook, btnSetting;
+  layout::Image circle;       // the ring picture, one per page
+  layout::Image buttonTouch;  // the lock picture; placed at each stage's ring place
+  std::array<layout::Image, kStageCount> stage;  // entry k - 1 for stage k, at its ring place
   ScrollEntry scrvGame;
   float ar = 0;  // content height ÷ content width
 
@@ -28,7 +28,7 @@ struct HomeGui {
 
 // Offset from the content centre of the ring place of stage k (1 to 18): six places clockwise from
 // the top, the same on every page.
-popup::ImageEntry ringPlace(int stage);
+layout::Image ringPlace(int stage);
 // The page (0 to 2) and the ring place (0 to 5) of stage k.
 inline int pageOf(int stage) { return (stage - 1) / 6; }
 inline int ringOf(int stage) { return (stage - 1) % 6; }

@@ -196,3 +196,9 @@ bool viewFacebookDovrin(const std::shared_ptr<Browser>& browser, const pf::Touch
 }
 
 }  // namespace game::Home::popupRank
+
+namespace game::popup::popupRank {
+
+std::shared_ptr<Home::popupRank::Browser> make() { return Home::popupRank::build(Home::popupRank::Form::Older); }
+
+}  // namespace game::popup::popupRank

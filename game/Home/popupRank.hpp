@@ -2,7 +2,9 @@
 // The leaderboard browser: a popup over the home scene paging sideways through the eighteen stages (the
 // stage's picture or a lock, the player's best stars and value, its top three) and a last page for
 // the companion product. Everything it shows is G's record and top lists at its opening. The older
-// form (popup.popupRank) is built here too: eighteen pages, no companion page, no arrows.
+// form (popup.popupRank) is built here too: eighteen pages, no companion page, no arrows; its pages
+// stand 132 units further left and 130 higher, names are whole and each entry brings its own medal.
+// No screen opens it.
 #include <memory>
 
 #include "game/global1.hpp"
@@ -48,3 +50,10 @@ void onTouchPlay(int k);
 bool viewFacebookDovrin(const std::shared_ptr<Browser>& browser, const pf::TouchEvent& e);
 
 }  // namespace game::Home::popupRank
+
+namespace game::popup::popupRank {
+
+// "popup.popupRank": the older form's group, to be placed by the caller.
+std::shared_ptr<Home::popupRank::Browser> make();
+
+}  // namespace game::popup::popupRank

@@ -28,7 +28,7 @@ const char* kAboutText =
     "Music and sounds: the Miralune team\n\n"
     "Touch to go back";
 
-std::shared_ptr<pf::Image> picture(pf::Group* parent, const popup::ImageEntry& e, float dy = 0) {
+std::shared_ptr<pf::Image> picture(pf::Group* parent, const layout::Image& e, float dy = 0) {
   auto img = layout::image(parent ? *parent : pf::display::stage(), e);
   img->y += dy;
   return img;
@@ -84,7 +84,7 @@ void popupSetting::build() {
   picture(panel.get(), gui.bg)->name = "settingBg";
   picture(panel.get(), gui.about);
 
-  const std::array<const popup::ImageEntry*, kSwitchCount> labels{&gui.language, &gui.sound, &gui.music,
+  const std::array<const layout::Image*, kSwitchCount> labels{&gui.language, &gui.sound, &gui.music,
                                                                   &gui.vibrate, nullptr};
   const SettingsRecord& c = G.configs;
   for (int i = 1; i <= kSwitchCount; ++i) {

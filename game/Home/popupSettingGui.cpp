@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "game/global1.hpp"
+#include "game/content.hpp"
 
 namespace game::Home {
 namespace {
-popup::ImageEntry image(const std::string& file, float w, float h, float x, float y) {
+layout::Image image(const std::string& file, float w, float h, float x, float y) {
   return {"Images/setting/" + file, w, h, x, y};
 }
 }  // namespace
 
 popupSettingGui popupSettingGui::make() {
-  const float X = G.X, Y = G.Y;
+  const float X = contentSize().X, Y = contentSize().Y;
   popupSettingGui g;
   g.bg = image("BG.png", 290, 390, X, Y + 5);
   g.button = image("Button.png", 60, 60, 70, Y - 130);
@@ -25,7 +25,7 @@ popupSettingGui popupSettingGui::make() {
   g.vibrate = image("vibrate.png", 100, 27, 200, Y + 85);
   g.about = image("about.png", 100, 27, 200, Y + 150);
   g.info = image("info.png", 40, 40, 70, Y + 150);
-  popup::ImageEntry x = image("x.png", 30, 30, 275, Y - 160);
+  layout::Image x = image("x.png", 30, 30, 275, Y - 160);
   g.btnExit = {x.fn, x.w, x.h, x.x, x.y, std::nullopt, std::nullopt};
   return g;
 }

@@ -2,18 +2,18 @@
 // Layout of the settings popup, from G's content metrics. Every picture lies in "Images/setting/".
 #include <array>
 
-#include "game/popup/guiEntries.hpp"
+#include "game/layout.hpp"
 
 namespace game::Home {
 
 struct popupSettingGui {
-  popup::ImageEntry bg;
-  popup::ImageEntry button;  // switch 1; switch i lies kSwitchStep × (i - 1) lower
-  std::array<popup::ImageEntry, 2> languageItem;  // "En.png", "vn.png"
-  popup::ImageEntry onItem, offItem;              // at switch 1; placed over switches 2, 3, 4
-  popup::ImageEntry language, sound, music, vibrate, about;  // labels
-  popup::ImageEntry info;
-  popup::ButtonEntry btnExit;
+  layout::Image bg;
+  layout::Image button;  // switch 1; switch i lies kSwitchStep × (i - 1) lower
+  std::array<layout::Image, 2> languageItem;  // "En.png", "vn.png"
+  layout::Image onItem, offItem;              // at switch 1; placed over switches 2, 3, 4
+  layout::Image language, sound, music, vibrate, about;  // labels
+  layout::Image info;
+  layout::Button btnExit;
 
   static popupSettingGui make();
 };

@@ -1,11 +1,11 @@
 #include "game/Stage1/Stage1HomeGui.hpp"
 
-#include "game/global1.hpp"
+#include "game/content.hpp"
 
 namespace game::Stage1 {
 
 Stage1HomeGui Stage1HomeGui::make() {
-  const float H = G.H;
+  const float H = contentSize().H;
   Stage1HomeGui g;
   g.redHammer = {"Images/Stage1/redHammer.png", 90, 90, 53.5f, H - 55};
   g.yellowHammer = {"Images/Stage1/yellowHammer.png", 90, 90, 160.5f, H - 55};

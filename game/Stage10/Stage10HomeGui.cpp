@@ -1,12 +1,12 @@
 #include "game/Stage10/Stage10HomeGui.hpp"
 
-#include "game/global1.hpp"
+#include "game/content.hpp"
 #include "game/playScene.hpp"
 
 namespace game::Stage10 {
 
 Stage10HomeGui Stage10HomeGui::make() {
-  const float Y = G.Y, H = G.H;
+  const float Y = contentSize().Y, H = contentSize().H;
   const std::string dir = "Images/Stage10/";
   const auto& f = frameGui();
   Stage10HomeGui g;

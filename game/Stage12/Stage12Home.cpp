@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/Stage12/sfx.hpp"
-#include "game/global1.hpp"
+#include "game/content.hpp"
 #include "game/textProcess.hpp"
 #include "platform/random.hpp"
 #include "platform/runtime.hpp"
@@ -90,7 +90,7 @@ int Stage12Home::generateMoney(float x, double time) {
   ratings_.hideAll();
   const int k = laneOf(x);
   if (note) note->removeSelf();
-  note = layout::image(*flightLayer_, {gui_.money.fn, gui_.money.w, gui_.money.h, x, G.Y + 30}, "money");
+  note = layout::image(*flightLayer_, {gui_.money.fn, gui_.money.w, gui_.money.h, x, contentSize().Y + 30}, "money");
   for (int i = 1; i <= 3; ++i) smallNotes_[static_cast<size_t>(i - 1)]->isVisible = i != k;
   pf::TweenParams p;
   p.time = time;

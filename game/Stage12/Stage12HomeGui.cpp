@@ -1,12 +1,12 @@
 #include "game/Stage12/Stage12HomeGui.hpp"
 
 #include "game/Stage12/catchRules.hpp"
-#include "game/global1.hpp"
+#include "game/content.hpp"
 
 namespace game::Stage12 {
 
 Stage12HomeGui Stage12HomeGui::make() {
-  const float X = G.X, Y = G.Y, H = G.H;
+  const float X = contentSize().X, Y = contentSize().Y, H = contentSize().H;
   Stage12HomeGui g;
   const char* buttons[3] = {"Images/Stage12/red.png", "Images/Stage12/gre.png", "Images/Stage12/ye.png"};
   for (int k = 1; k <= 3; ++k) {

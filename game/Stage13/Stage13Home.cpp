@@ -1,7 +1,7 @@
 #include "game/Stage13/Stage13Home.hpp"
 
 #include "game/Stage13/sfx.hpp"
-#include "game/global1.hpp"
+#include "game/content.hpp"
 #include "platform/random.hpp"
 #include "platform/runtime.hpp"
 
@@ -135,7 +135,7 @@ void Stage13Home::clearGame() {
 void Stage13Home::transitionFloat() {
   clearRow();
   row = makeRow([](int lo, int hi) { return pf::random::integer(lo, hi); });
-  const float y = G.Y + 90;
+  const float y = contentSize().Y + 90;
   cellPictures_.assign(static_cast<size_t>(row.size()) + 1, nullptr);
   for (int k = 1; k <= row.size(); ++k) {
     const Cell& c = *row.at(k);
@@ -151,7 +151,7 @@ void Stage13Home::transitionFloat() {
     const auto& g = gui_.gift[static_cast<size_t>(c->giftPicture - 1)];
     auto pic = pf::display::newImage(rowGroup_.get(), g.fn, g.w, g.h);
     pic->x = cellX(k);
-    pic->y = G.Y + 70;
+    pic->y = contentSize().Y + 70;
     pic->name = "gift";
     giftPictures_.push_back(pic);
   }
@@ -217,12 +217,12 @@ void Stage13Home::animationDownWater() {
 }
 
 void Stage13Home::animationBlueFloat() {
-  splash_ = sheet("Images/Stage13/splash-water1.png", 209.4, 198, 5, "down water", 400, 70, G.Y + 78.5f, *splashLayer_);
+  splash_ = sheet("Images/Stage13/splash-water1.png", 209.4, 198, 5, "down water", 400, 70, contentSize().Y + 78.5f, *splashLayer_);
   splash_->name = "splashBlue";
 }
 
 void Stage13Home::animationRedFloat() {
-  splash_ = sheet("Images/Stage13/splash-water2.png", 209.4, 198, 5, "down water", 400, 70, G.Y + 78.5f, *splashLayer_);
+  splash_ = sheet("Images/Stage13/splash-water2.png", 209.4, 198, 5, "down water", 400, 70, contentSize().Y + 78.5f, *splashLayer_);
   splash_->name = "splashRed";
 }
 

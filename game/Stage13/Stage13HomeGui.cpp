@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "game/global1.hpp"
+#include "game/content.hpp"
 
 namespace game::Stage13 {
 
 Stage13HomeGui Stage13HomeGui::make() {
-  const float X = G.X, Y = G.Y, H = G.H;
+  const float X = contentSize().X, Y = contentSize().Y, H = contentSize().H;
   Stage13HomeGui g;
   g.empty = {"Images/Stage13/trong.png", 41, 33, 25, Y + 90};
   g.blueFloat = {"Images/Stage13/float-Blue.png", 41, 33, 0, 0};

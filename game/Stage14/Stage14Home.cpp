@@ -1,7 +1,7 @@
 #include "game/Stage14/Stage14Home.hpp"
 
 #include "game/Stage14/sfx.hpp"
-#include "game/global1.hpp"
+#include "game/content.hpp"
 #include "platform/random.hpp"
 
 namespace game::Stage14 {

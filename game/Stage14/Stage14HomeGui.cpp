@@ -1,11 +1,11 @@
 #include "game/Stage14/Stage14HomeGui.hpp"
 
-#include "game/global1.hpp"
+#include "game/content.hpp"
 
 namespace game::Stage14 {
 
 Stage14HomeGui Stage14HomeGui::make() {
-  const float Y = G.Y, H = G.H;
+  const float Y = contentSize().Y, H = contentSize().H;
   Stage14HomeGui g;
   g.buttonPosition = {90, 90, {50, 160, 270}, {H - 70, H - 70, H - 70}};
   g.leftButton = {"Images/Stage14/button.png", g.buttonPosition.w, g.buttonPosition.h, 80, H - 70};

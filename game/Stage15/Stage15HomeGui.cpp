@@ -1,11 +1,11 @@
 #include "game/Stage15/Stage15HomeGui.hpp"
 
-#include "game/global1.hpp"
+#include "game/content.hpp"
 
 namespace game::Stage15 {
 
 Stage15HomeGui Stage15HomeGui::make() {
-  const float Y = G.Y, H = G.H;
+  const float Y = contentSize().Y, H = contentSize().H;
   Stage15HomeGui g;
   g.buttonPosition = {90, 90, {50, 160, 270}, {H - 70, H - 70, H - 70}};
   g.leftButton = {"Images/Stage15/dislike.png", g.buttonPosition.w, g.buttonPosition.h, 80, H - 70};

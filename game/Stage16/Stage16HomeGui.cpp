@@ -1,12 +1,12 @@
 #include "game/Stage16/Stage16HomeGui.hpp"
 
-#include "game/global1.hpp"
+#include "game/content.hpp"
 #include "game/playScene.hpp"
 
 namespace game::Stage16 {
 
 Stage16HomeGui Stage16HomeGui::make() {
-  const float X = G.X, Y = G.Y, H = G.H;
+  const float X = contentSize().X, Y = contentSize().Y, H = contentSize().H;
   Stage16HomeGui g;
   g.txtTimePlay = {"Forte", 25, {1, 1, 1, 1}, 280, 25, "20:00"};
   g.go = frameGui().go;

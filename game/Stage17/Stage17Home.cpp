@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/Stage17/sfx.hpp"
-#include "game/global1.hpp"
+#include "game/content.hpp"
 #include "game/textProcess.hpp"
 
 namespace game::Stage17 {
@@ -119,12 +119,12 @@ void Stage17Home::generateItem(int rowLength) {
       row.push_back({img, kind});
     }
   };
-  makeRow(lower, G.Y + 50, "lower");
-  makeRow(upper, G.Y - 50, "upper");
+  makeRow(lower, contentSize().Y + 50, "lower");
+  makeRow(upper, contentSize().Y - 50, "upper");
   rows->x = rules::slideFromX(rowLength, gui_.displayWidth);
   pf::TweenParams p;
   p.time = rules::slideTime(rowLength);
-  p.x = rules::slideToX(G.X);
+  p.x = rules::slideToX(contentSize().X);
   p.onStart = [this](const std::shared_ptr<pf::DisplayObject>&) { onStartGenerateItems(); };
   p.onComplete = [this](const std::shared_ptr<pf::DisplayObject>&) { onFinishGenerateItems(); };
   _tran = move(rows, p);

@@ -1,12 +1,12 @@
 #include "game/Stage17/Stage17HomeGui.hpp"
 
-#include "game/global1.hpp"
+#include "game/content.hpp"
 #include "game/playScene.hpp"
 
 namespace game::Stage17 {
 
 Stage17HomeGui Stage17HomeGui::make() {
-  const float X = G.X, Y = G.Y, W = G.W, H = G.H;
+  const float X = contentSize().X, Y = contentSize().Y, W = contentSize().W, H = contentSize().H;
   const auto& frame = frameGui();
   Stage17HomeGui g;
   g.buttonPosition.x = {60, 160, 260};

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "game/global1.hpp"
+#include "game/content.hpp"
 #include "game/playScene.hpp"
 
 namespace game::Stage18 {
 
 Stage18HomeGui Stage18HomeGui::make() {
-  const float H = G.H;
+  const float H = contentSize().H;
   const auto& frame = frameGui();
   Stage18HomeGui g;
   g.leftButton = {"Images/Stage18/leftButton.png", 90, 90, 60, H - 60};

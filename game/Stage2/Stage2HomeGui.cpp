@@ -1,11 +1,11 @@
 #include "game/Stage2/Stage2HomeGui.hpp"
 
-#include "game/global1.hpp"
+#include "game/content.hpp"
 
 namespace game::Stage2 {
 
 Stage2HomeGui Stage2HomeGui::make() {
-  const float X = G.X, W = G.W, H = G.H;
+  const float X = contentSize().X, W = contentSize().W, H = contentSize().H;
   const pf::Color white{1, 1, 1, 1};
   Stage2HomeGui g;
   g.line = {"Images/Stage2/line.png", 256, 20.5f, X, H - 130};

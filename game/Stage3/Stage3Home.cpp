@@ -2,7 +2,7 @@
 
 #include "game/Stage3/Stage3Rules.hpp"
 #include "game/Stage3/sfx.hpp"
-#include "game/global1.hpp"
+#include "game/content.hpp"
 
 namespace game::Stage3 {
 
@@ -25,7 +25,7 @@ void Stage3Home::buildView(pf::Group& view) {
   for (int k = 1; k <= r::kSlots; ++k) {
     auto stain = layout::image(view, gui_.insect, "insect");
     stain->x = r::slotX(k);
-    stain->y = r::slotY(k, G.Y);
+    stain->y = r::slotY(k, contentSize().Y);
     stain->isVisible = false;
     stains_[static_cast<size_t>(k)] = stain;
   }
@@ -122,7 +122,7 @@ void Stage3Home::animationStains(int k) {
   o.time = 600;
   o.loopCount = 1;
   o.xScale = o.yScale = 0.5f;
-  layout::sprite(*view, gui_.splash, r::slotX(k), r::slotY(k, G.Y), o, "splash");
+  layout::sprite(*view, gui_.splash, r::slotX(k), r::slotY(k, contentSize().Y), o, "splash");
 }
 
 void Stage3Home::endPlay() {

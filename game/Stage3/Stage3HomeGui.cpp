@@ -1,12 +1,12 @@
 #include "game/Stage3/Stage3HomeGui.hpp"
 
-#include "game/global1.hpp"
+#include "game/content.hpp"
 #include "game/playScene.hpp"
 
 namespace game::Stage3 {
 
 Stage3HomeGui Stage3HomeGui::make() {
-  const float X = G.X, Y = G.Y, W = G.W, H = G.H;
+  const float X = contentSize().X, Y = contentSize().Y, W = contentSize().W, H = contentSize().H;
   Stage3HomeGui g;
   g.txtTimer = frameGui().timer;
   g.txtTimer.text = "20:00";

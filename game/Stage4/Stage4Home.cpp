@@ -1,7 +1,7 @@
 #include "game/Stage4/Stage4Home.hpp"
 
 #include "game/Stage4/sfx.hpp"
-#include "game/global1.hpp"
+#include "game/content.hpp"
 #include "platform/log.hpp"
 #include "platform/runtime.hpp"
 
@@ -25,7 +25,7 @@ void Stage4Home::buildView(pf::Group& view) {
   for (int c = 1; c <= r::kCells; ++c) {
     auto cell = layout::image(*game_, gui_.map, "map");
     cell->x = r::cellX(c);
-    cell->y = r::cellY(c, G.Y);
+    cell->y = r::cellY(c, contentSize().Y);
     cell->alpha = 0.2f;
     cells_[static_cast<size_t>(c - 1)] = cell;
   }
@@ -84,7 +84,7 @@ void Stage4Home::ViewCloset() {
     if (g == 0) continue;
     auto pic = layout::image(*game_, gui_.garments[static_cast<size_t>(g - 1)], "garment");
     pic->x = r::cellX(c + 1);
-    pic->y = r::cellY(c + 1, G.Y);
+    pic->y = r::cellY(c + 1, contentSize().Y);
     garmentPictures.push_back(pic);
   }
   for (size_t s = 0; s < 3; ++s) {

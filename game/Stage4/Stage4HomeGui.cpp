@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "game/global1.hpp"
+#include "game/content.hpp"
 #include "game/playScene.hpp"
 
 namespace game::Stage4 {
 
 Stage4HomeGui Stage4HomeGui::make() {
-  const float X = G.X, Y = G.Y, H = G.H;
+  const float X = contentSize().X, Y = contentSize().Y, H = contentSize().H;
   Stage4HomeGui g;
   g.txtTime = frameGui().timer;
   g.txtTime.text = "";

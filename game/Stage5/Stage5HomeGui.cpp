@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "game/global1.hpp"
+#include "game/content.hpp"
 
 namespace game::Stage5 {
 
 Stage5HomeGui Stage5HomeGui::make() {
-  const float X = G.X, Y = G.Y, H = G.H;
+  const float X = contentSize().X, Y = contentSize().Y, H = contentSize().H;
   Stage5HomeGui g;
   const char* figures[] = {"blue", "green", "purple", "red", "yellow"};
   const char* buttons[] = {"btnBlue", "btnGreen", "btnPurple", "btnRed", "btnYellow"};

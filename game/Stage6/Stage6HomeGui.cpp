@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "game/global1.hpp"
+#include "game/content.hpp"
 
 namespace game::Stage6 {
 
 Stage6HomeGui Stage6HomeGui::make() {
-  const float Y = G.Y, W = G.W, H = G.H;
+  const float Y = contentSize().Y, W = contentSize().W, H = contentSize().H;
   Stage6HomeGui g;
   g.buttonPosition = {"", 90, 90, 60, H - 70};
   g.buttonX = {60, 160, 260};

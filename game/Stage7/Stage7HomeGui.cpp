@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "game/global1.hpp"
+#include "game/content.hpp"
 
 namespace game::Stage7 {
 
 Stage7HomeGui Stage7HomeGui::make() {
-  const float X = G.X, Y = G.Y, H = G.H;
+  const float X = contentSize().X, Y = contentSize().Y, H = contentSize().H;
   Stage7HomeGui g;
   for (int d = 0; d < 10; ++d) {
     float side = d == 9 ? 65.f : 60.f;

@@ -1,12 +1,12 @@
 #include "game/Stage8/Stage8HomeGui.hpp"
 
-#include "game/global1.hpp"
+#include "game/content.hpp"
 #include "game/playScene.hpp"
 
 namespace game::Stage8 {
 
 Stage8HomeGui Stage8HomeGui::make() {
-  const float Y = G.Y, H = G.H;
+  const float Y = contentSize().Y, H = contentSize().H;
   const std::string dir = "Images/Stage8/";
   const auto& f = frameGui();
   Stage8HomeGui g;

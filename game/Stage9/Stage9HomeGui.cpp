@@ -1,12 +1,12 @@
 #include "game/Stage9/Stage9HomeGui.hpp"
 
-#include "game/global1.hpp"
+#include "game/content.hpp"
 #include "game/playScene.hpp"
 
 namespace game::Stage9 {
 
 Stage9HomeGui Stage9HomeGui::make() {
-  const float X = G.X, Y = G.Y, H = G.H;
+  const float X = contentSize().X, Y = contentSize().Y, H = contentSize().H;
   const std::string dir = "Images/Stage9/";
   const auto& f = frameGui();
   Stage9HomeGui g;

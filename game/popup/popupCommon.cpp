@@ -16,11 +16,11 @@ std::shared_ptr<pf::Rect> modalBackdrop(pf::Group* parent) {
   return r;
 }
 
-std::shared_ptr<pf::Image> image(pf::Group* parent, const ImageEntry& e) {
+std::shared_ptr<pf::Image> image(pf::Group* parent, const layout::Image& e) {
   return layout::image(parent ? *parent : pf::display::stage(), e);
 }
 
-std::shared_ptr<ui::Button> imageButton(pf::Group* parent, const ButtonEntry& e, pf::Owner popupOwner,
+std::shared_ptr<ui::Button> imageButton(pf::Group* parent, const layout::Button& e, pf::Owner popupOwner,
                                         ui::TouchCallback onRelease) {
   return layout::button(parent ? *parent : pf::display::stage(), e, popupOwner, {nullptr, std::move(onRelease)});
 }

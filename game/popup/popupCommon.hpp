@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "game/popup/guiEntries.hpp"
+#include "game/layout.hpp"
 #include "game/ui.hpp"
 #include "platform/display.hpp"
 #include "platform/transition.hpp"
@@ -28,11 +28,11 @@ class PopupGroup : public pf::Group {
 std::shared_ptr<pf::Rect> modalBackdrop(pf::Group* parent);
 
 // A picture from a layout entry, at its size and centre, inserted into parent.
-std::shared_ptr<pf::Image> image(pf::Group* parent, const ImageEntry& e);
+std::shared_ptr<pf::Image> image(pf::Group* parent, const layout::Image& e);
 
 // An image button from a layout entry: the same picture at rest and pressed, the entry's size, centre
 // and pressed look, acting on release; its spring belongs to the popup's owner. Inserted into parent.
-std::shared_ptr<ui::Button> imageButton(pf::Group* parent, const ButtonEntry& e, pf::Owner popupOwner,
+std::shared_ptr<ui::Button> imageButton(pf::Group* parent, const layout::Button& e, pf::Owner popupOwner,
                                         ui::TouchCallback onRelease);
 
 // The popup's group to (0, -500), alpha 1, over 100 ms with the elastic ease-out, under the popup's own

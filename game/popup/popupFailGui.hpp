@@ -1,12 +1,12 @@
 #pragma once
 // Layout of the fail popup, from G's content metrics.
-#include "game/popup/guiEntries.hpp"
+#include "game/layout.hpp"
 
 namespace game {
 
 struct popupFailGui {
-  popup::ImageEntry bg, angryFace, smileFace, cut;
-  popup::ButtonEntry btnHome, btnReplay;
+  layout::Image bg, angryFace, smileFace, cut;
+  layout::Button btnHome, btnReplay;
 
   static popupFailGui make();
 };

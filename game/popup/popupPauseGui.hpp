@@ -1,12 +1,12 @@
 #pragma once
 // Layout of the pause popup, from G's content metrics.
-#include "game/popup/guiEntries.hpp"
+#include "game/layout.hpp"
 
 namespace game {
 
 struct popupPauseGui {
-  popup::ImageEntry bg, pauseAva;
-  popup::ButtonEntry btnHome, btnResume, btnReplay, btnExit;
+  layout::Image bg, pauseAva;
+  layout::Button btnHome, btnResume, btnReplay, btnExit;
 
   static popupPauseGui make();
 };

@@ -32,9 +32,7 @@ class Renderer {
   // Clears the output to black and draws the tree (not presented).
   void draw(const Group& root, const Viewport& vp);
 
-  size_t cachedPictures() const { return pictures_.size(); }
   std::set<std::string> cachedPictureFiles() const;
-  size_t cachedTexts() const { return texts_.size(); }
 
  private:
   struct Picture {

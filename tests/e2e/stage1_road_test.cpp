@@ -8,7 +8,7 @@
 #include "game/kTextInput.hpp"
 #include "game/signUp.hpp"
 #include "platform/textfield.hpp"
-#include "stages/stage1_bot.hpp"
+#include "testkit/stage1_bot.hpp"
 #include "support/screenshots.hpp"
 #include "support/startup.hpp"
 #include "tools/gameservice/LocalService.hpp"

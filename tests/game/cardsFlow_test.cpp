@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "game/global1.hpp"
+#include "game/content.hpp"
 #include "game/playScene.hpp"
 #include "platform/headless.hpp"
 #include "platform/log.hpp"

@@ -9,7 +9,6 @@
 #include "game/Home/popupFacebook.hpp"
 #include "game/Home/popupRank.hpp"
 #include "game/popup/popupAd.hpp"
-#include "game/popup/popupRank.hpp"
 #include "game/popup/popupWin.hpp"
 #include "home_support.hpp"
 #include "platform/files.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/global1.hpp"
+#include "game/content.hpp"
 #include "game/stageIntro.hpp"
 #include "platform/headless.hpp"
 #include "platform/scene.hpp"
@@ -77,7 +77,7 @@ TEST_F(CardTest, FingersStandAtTheStageAnchors) {
   struct Want {
     int stage;
     size_t finger;
-    float x, y;  // y relative to G.Y unless fixed
+    float x, y;  // y relative to contentSize().Y unless fixed
     bool fixedY;
     float scale;
   };
@@ -91,7 +91,7 @@ TEST_F(CardTest, FingersStandAtTheStageAnchors) {
     ASSERT_GT(c.fingers().size(), w.finger);
     const auto& f = *c.fingers()[w.finger];
     EXPECT_FLOAT_EQ(f.x, w.x) << w.stage;
-    EXPECT_FLOAT_EQ(f.y, w.fixedY ? w.y : G.Y + w.y) << w.stage;
+    EXPECT_FLOAT_EQ(f.y, w.fixedY ? w.y : contentSize().Y + w.y) << w.stage;
     EXPECT_FLOAT_EQ(f.xScale, w.scale) << w.stage;
     EXPECT_EQ(f.sheet.file, "Images/gui/finger.png");
     EXPECT_DOUBLE_EQ(f.sheet.frameWidth, 141);

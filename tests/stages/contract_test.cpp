@@ -10,7 +10,7 @@
 #include "platform/events.hpp"
 #include "platform/network.hpp"
 #include "platform/owner.hpp"
-#include "stages/built_stages.hpp"
+#include "testkit/built_stages.hpp"
 #include "stages/play_support.hpp"
 
 using namespace playtest;

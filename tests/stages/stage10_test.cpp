@@ -66,7 +66,7 @@ TEST(Stage10Rules, LimitsOutTicksRatingsAndMean) {
 #include "platform/system.hpp"
 #include "stages/play_support.hpp"
 #include "stages/real_popups.hpp"
-#include "stages/stage10_bot.hpp"
+#include "testkit/stage10_bot.hpp"
 
 using namespace playtest;
 using game::Stage10::Stage10Home;

@@ -107,9 +107,9 @@ TEST(Stage11Rules, PointsAndStarsFromThePlayTime) {
 #include "game/registry.hpp"
 #include "game/ui.hpp"
 #include "platform/audio.hpp"
-#include "stages/bot_support.hpp"
+#include "testkit/bot_support.hpp"
 #include "stages/play_support.hpp"
-#include "stages/stage11_bot.hpp"
+#include "testkit/stage11_bot.hpp"
 
 using namespace playtest;
 namespace hl = pf::headless;

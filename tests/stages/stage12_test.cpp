@@ -38,9 +38,9 @@ TEST(Stage12Rules, LanesRatingsValueAndGaps) {
 #include "game/registry.hpp"
 #include "platform/audio.hpp"
 #include "platform/random.hpp"
-#include "stages/bot_support.hpp"
+#include "testkit/bot_support.hpp"
 #include "stages/play_support.hpp"
-#include "stages/stage12_bot.hpp"
+#include "testkit/stage12_bot.hpp"
 #include "stages/real_popups.hpp"
 
 using namespace playtest;

@@ -98,9 +98,9 @@ TEST(Stage13Rules, StarBounds) {
 #include "game/registry.hpp"
 #include "platform/audio.hpp"
 #include "platform/random.hpp"
-#include "stages/bot_support.hpp"
+#include "testkit/bot_support.hpp"
 #include "stages/play_support.hpp"
-#include "stages/stage13_bot.hpp"
+#include "testkit/stage13_bot.hpp"
 #include "stages/real_popups.hpp"
 
 using namespace playtest;

@@ -7,7 +7,7 @@
 #include "game/Stage14/Stage14Home.hpp"
 #include "game/Stage14/balance.hpp"
 #include "game/common.hpp"
-#include "game/global1.hpp"
+#include "game/content.hpp"
 #include "game/registry.hpp"
 #include "platform/network.hpp"
 #include "platform/audio.hpp"
@@ -15,7 +15,7 @@
 #include "platform/system.hpp"
 #include "stages/play_support.hpp"
 #include "stages/real_popups.hpp"
-#include "stages/stage14_bot.hpp"
+#include "testkit/stage14_bot.hpp"
 #include "support/scoped_env.hpp"
 #include "support/screenshots.hpp"
 
@@ -118,8 +118,8 @@ TEST_F(Stage14Test, LeadInThenTheCoinDecidesAndTheDriftEndsAnUnopposedGame) {
   EXPECT_TRUE(s->buttonsTakeTouches());
   EXPECT_EQ(s->d, -3);  // right side 1.5 down, left 1.5 up
   EXPECT_EQ(s->points, 1);
-  EXPECT_FLOAT_EQ(hl::info(*hl::findByName("rightLevel")).position.y, game::G.Y - 40 + 1.5f);
-  EXPECT_FLOAT_EQ(hl::info(*hl::findByName("leftLine")).position.y, game::G.Y - 226 - 1.5f);
+  EXPECT_FLOAT_EQ(hl::info(*hl::findByName("rightLevel")).position.y, game::contentSize().Y - 40 + 1.5f);
+  EXPECT_FLOAT_EQ(hl::info(*hl::findByName("leftLine")).position.y, game::contentSize().Y - 226 - 1.5f);
   toTick(40);
   EXPECT_EQ(s->d, -3);
   toTick(41);  // 20 ticks later

@@ -7,7 +7,7 @@
 #include "game/Stage15/Stage15Home.hpp"
 #include "game/Stage15/likeDislike.hpp"
 #include "game/common.hpp"
-#include "game/global1.hpp"
+#include "game/content.hpp"
 #include "game/registry.hpp"
 #include "platform/network.hpp"
 #include "platform/random.hpp"
@@ -15,7 +15,7 @@
 #include "platform/transition.hpp"
 #include "stages/play_support.hpp"
 #include "stages/real_popups.hpp"
-#include "stages/stage15_bot.hpp"
+#include "testkit/stage15_bot.hpp"
 #include "support/scoped_env.hpp"
 #include "support/screenshots.hpp"
 

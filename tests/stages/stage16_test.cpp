@@ -8,7 +8,7 @@
 #include "game/Stage16/Stage16Home.hpp"
 #include "game/Stage16/door.hpp"
 #include "game/common.hpp"
-#include "game/global1.hpp"
+#include "game/content.hpp"
 #include "game/registry.hpp"
 #include "platform/network.hpp"
 #include "platform/audio.hpp"
@@ -16,7 +16,7 @@
 #include "platform/system.hpp"
 #include "stages/play_support.hpp"
 #include "stages/real_popups.hpp"
-#include "stages/stage16_bot.hpp"
+#include "testkit/stage16_bot.hpp"
 #include "support/scoped_env.hpp"
 #include "support/screenshots.hpp"
 

@@ -2,11 +2,11 @@
 // game lost in round 2 (1 point, no star).
 #include "game/Stage17/Stage17Home.hpp"
 #include "game/common.hpp"
-#include "game/global1.hpp"
+#include "game/content.hpp"
 #include "platform/headless.hpp"
 #include "platform/random.hpp"
 #include "stages/real_popups.hpp"
-#include "stages/stage17_bot.hpp"
+#include "testkit/stage17_bot.hpp"
 #include "support/screenshots.hpp"
 
 namespace hl = pf::headless;

@@ -105,9 +105,9 @@ TEST_F(Stage17Rules, RatingsMeansAndResults) {
 #include "game/Stage17/Stage17Home.hpp"
 #include "game/registry.hpp"
 #include "platform/audio.hpp"
-#include "stages/bot_support.hpp"
+#include "testkit/bot_support.hpp"
 #include "stages/play_support.hpp"
-#include "stages/stage17_bot.hpp"
+#include "testkit/stage17_bot.hpp"
 
 using game::Stage17::Stage17Home;
 namespace hl = pf::headless;

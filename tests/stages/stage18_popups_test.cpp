@@ -5,7 +5,7 @@
 #include "platform/headless.hpp"
 #include "platform/random.hpp"
 #include "stages/real_popups.hpp"
-#include "stages/stage18_bot.hpp"
+#include "testkit/stage18_bot.hpp"
 #include "support/screenshots.hpp"
 
 namespace hl = pf::headless;

@@ -72,9 +72,9 @@ TEST_F(Stage18Rules, TurnMeansValuesAndStars) {
 #include "game/Stage18/Stage18Home.hpp"
 #include "game/registry.hpp"
 #include "platform/audio.hpp"
-#include "stages/bot_support.hpp"
+#include "testkit/bot_support.hpp"
 #include "stages/play_support.hpp"
-#include "stages/stage18_bot.hpp"
+#include "testkit/stage18_bot.hpp"
 
 using game::Stage18::Stage18Home;
 namespace hl = pf::headless;

@@ -5,7 +5,7 @@
 #include "game/global1.hpp"
 #include "platform/audio.hpp"
 #include "platform/headless.hpp"
-#include "stages/bot_support.hpp"
+#include "testkit/bot_support.hpp"
 #include "platform/timer.hpp"
 #include "stages/real_popups.hpp"
 #include "support/screenshots.hpp"

@@ -8,9 +8,9 @@
 #include "platform/audio.hpp"
 #include "platform/random.hpp"
 #include "platform/system.hpp"
-#include "stages/bot_support.hpp"
+#include "testkit/bot_support.hpp"
 #include "stages/play_support.hpp"
-#include "stages/stage1_bot.hpp"
+#include "testkit/stage1_bot.hpp"
 
 using namespace playtest;
 using game::Stage1::Stage1Home;

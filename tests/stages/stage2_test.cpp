@@ -8,7 +8,7 @@
 #include "platform/random.hpp"
 #include "platform/runtime.hpp"
 #include "stages/play_support.hpp"
-#include "stages/stage2_bot.hpp"
+#include "testkit/stage2_bot.hpp"
 
 using namespace playtest;
 using game::Stage2::Stage2Home;

@@ -7,9 +7,9 @@
 #include "game/sceneNames.hpp"
 #include "platform/headless.hpp"
 #include "stages/real_popups.hpp"
-#include "stages/stage2_bot.hpp"
-#include "stages/stage3_bot.hpp"
-#include "stages/stage4_bot.hpp"
+#include "testkit/stage2_bot.hpp"
+#include "testkit/stage3_bot.hpp"
+#include "testkit/stage4_bot.hpp"
 #include "support/screenshots.hpp"
 
 namespace hl = pf::headless;

@@ -7,7 +7,7 @@
 #include "platform/random.hpp"
 #include "platform/system.hpp"
 #include "stages/play_support.hpp"
-#include "stages/stage3_bot.hpp"
+#include "testkit/stage3_bot.hpp"
 
 using namespace playtest;
 using game::Stage3::Stage3Home;

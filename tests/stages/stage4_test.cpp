@@ -1,12 +1,12 @@
 // Stage 4, count the clothes: the round clock's timeline, the taps and whose they are, the rating
 // bands, pause and replay around the popup's delay, and a bot that plays it to each end.
 #include "game/Stage4/Stage4Home.hpp"
-#include "game/global1.hpp"
+#include "game/content.hpp"
 #include "game/registry.hpp"
 #include "platform/audio.hpp"
 #include "platform/random.hpp"
 #include "stages/play_support.hpp"
-#include "stages/stage4_bot.hpp"
+#include "testkit/stage4_bot.hpp"
 
 using namespace playtest;
 using game::Stage4::Stage4Home;
@@ -25,7 +25,7 @@ class Stage4Test : public StageTest {
   }
   void toTick(int k) { hl::step(static_cast<int>(deal + k - hl::frame())); }
   std::string text() { return hl::info(*hl::findByName("timer")).text; }
-  pf::Point slot(int s) { return {55.0f + 105.0f * static_cast<float>(s), game::G.H - 70}; }
+  pf::Point slot(int s) { return {55.0f + 105.0f * static_cast<float>(s), game::contentSize().H - 70}; }
   // A whole tap on answer slot s (0 to 2) within the next frame.
   void tap(int s, int id = 30) {
     auto p = slot(s);

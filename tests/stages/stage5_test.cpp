@@ -12,7 +12,7 @@
 #include "platform/random.hpp"
 #include "stages/play_support.hpp"
 #include "stages/real_popups.hpp"
-#include "stages/stage5_bot.hpp"
+#include "testkit/stage5_bot.hpp"
 #include "support/headless_fixture.hpp"
 
 using namespace game::Stage5;

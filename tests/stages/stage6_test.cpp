@@ -13,10 +13,10 @@
 #include "platform/audio.hpp"
 #include "platform/random.hpp"
 #include "platform/system.hpp"
-#include "stages/bot_support.hpp"
+#include "testkit/bot_support.hpp"
 #include "stages/play_support.hpp"
 #include "stages/real_popups.hpp"
-#include "stages/stage6_bot.hpp"
+#include "testkit/stage6_bot.hpp"
 #include "support/headless_fixture.hpp"
 
 using namespace game::Stage6;

@@ -11,7 +11,7 @@
 #include "platform/random.hpp"
 #include "stages/play_support.hpp"
 #include "stages/real_popups.hpp"
-#include "stages/stage7_bot.hpp"
+#include "testkit/stage7_bot.hpp"
 #include "support/headless_fixture.hpp"
 
 using namespace game::Stage7;

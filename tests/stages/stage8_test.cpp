@@ -60,7 +60,7 @@ TEST(Stage8Rules, ClockStartsOnTickNineAndResultIsWholeSecondsPlusOne) {
 #include "platform/system.hpp"
 #include "stages/play_support.hpp"
 #include "stages/real_popups.hpp"
-#include "stages/stage8_bot.hpp"
+#include "testkit/stage8_bot.hpp"
 
 using namespace playtest;
 using game::Stage8::Stage8Home;

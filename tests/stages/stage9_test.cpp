@@ -51,7 +51,7 @@ TEST(Stage9Rules, ValueAndStars) {
 #include "platform/random.hpp"
 #include "stages/play_support.hpp"
 #include "stages/real_popups.hpp"
-#include "stages/stage9_bot.hpp"
+#include "testkit/stage9_bot.hpp"
 
 using namespace playtest;
 using game::Stage9::Stage9Home;

@@ -19,7 +19,7 @@
 #include "game/sceneNames.hpp"
 #include "game/start.hpp"
 #include "platform/audio.hpp"
-#include "platform/detail/state.hpp"
+#include "platform/diagnostics.hpp"
 #include "platform/events.hpp"
 #include "platform/headless.hpp"
 #include "platform/network.hpp"
@@ -76,7 +76,6 @@ void walk(const pf::DisplayObject& o, long& n) {
 
 Counts measure() {
   auto& rt = pf::Runtime::current();
-  auto& s = rt.state();
   Counts c;
   long nodes = 0;
   walk(pf::display::stage(), nodes);
@@ -84,22 +83,14 @@ Counts measure() {
   c.values["owners"] = static_cast<long>(rt.ownerCount());
   c.values["timers"] = pf::timer::countAll();
   c.values["transitions"] = pf::transition::countAll();
-  c.values["listeners"] = pf::events::countAll() + static_cast<long>(s.events.key.size() + s.events.system.size());
-  c.values["sprites"] = static_cast<long>(
-      std::count_if(s.sprites.begin(), s.sprites.end(), [](const auto& w) {
-        auto sp = w.lock();
-        return sp && !sp->isRemoved();
-      }));
+  c.values["listeners"] = pf::events::countAll() + pf::diagnostics::keyAndSystemListeners();
+  c.values["sprites"] = pf::diagnostics::liveSprites();
   long channels = 0;
   for (int ch = 1; ch <= pf::audio::kChannels; ++ch) channels += pf::audio::isChannelActive(ch) ? 1 : 0;
   c.values["channels"] = channels;
-  c.values["touches"] = static_cast<long>(s.touches.size());
-  c.values["ownedTouch"] = static_cast<long>(
-      std::count_if(s.ownedTouch.begin(), s.ownedTouch.end(), [](const auto& w) {
-        // A removed object listens no more; a scene object may still hold its last pieces.
-        auto o = w.lock();
-        return o && !o->isRemoved();
-      }));
+  c.values["touches"] = pf::diagnostics::trackedTouches();
+  // A removed object listens no more; a scene object may still hold its last pieces.
+  c.values["ownedTouch"] = pf::diagnostics::ownedTouchObjects();
   return c;
 }
 
@@ -313,11 +304,11 @@ class Run {
 
   // From home, the next registered scene in name order (the list is the registry's).
   void jump() {
-    const auto& scenes = pf::Runtime::current().state().scenes.scenes;
+    const auto scenes = pf::diagnostics::sceneNames();
     if (scenes.empty()) return;
-    auto it = scenes.upper_bound(lastJump_);
+    auto it = std::upper_bound(scenes.begin(), scenes.end(), lastJump_);
     if (it == scenes.end()) it = scenes.begin();
-    lastJump_ = it->first;
+    lastJump_ = *it;
     ++result_.jumps;
     pf::scene::gotoScene(lastJump_, chance(0.5) ? pf::scene::Change::fade(uniform(100, 500)) : pf::scene::Change{});
     frames(1);

@@ -8,7 +8,7 @@
 
 #include "platform/display.hpp"
 #include "platform/headless.hpp"
-#include "stages/bot_support.hpp"
+#include "testkit/bot_support.hpp"
 
 namespace stage5bot {
 

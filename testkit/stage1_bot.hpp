@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/headless.hpp"
-#include "stages/bot_support.hpp"
+#include "testkit/bot_support.hpp"
 
 namespace stage1bot {
 

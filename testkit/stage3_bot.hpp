@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/headless.hpp"
-#include "stages/stage2_bot.hpp"
+#include "testkit/stage2_bot.hpp"
 
 namespace stage3bot {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/headless.hpp"
-#include "stages/bot_support.hpp"
+#include "testkit/bot_support.hpp"
 
 namespace stage12bot {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/headless.hpp"
-#include "stages/bot_support.hpp"
+#include "testkit/bot_support.hpp"
 
 namespace stage13bot {
 

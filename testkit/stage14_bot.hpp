@@ -12,7 +12,7 @@
 
 #include "game/Stage14/balance.hpp"
 #include "platform/headless.hpp"
-#include "stages/bot_support.hpp"
+#include "testkit/bot_support.hpp"
 
 namespace stage14bot {
 

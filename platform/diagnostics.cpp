@@ -1,0 +1,34 @@
+#include "platform/diagnostics.hpp"
+
+#include <algorithm>
+
+#include "platform/detail/state.hpp"
+
+namespace pf::diagnostics {
+namespace {
+
+template <class Weak>
+long countLive(const std::vector<Weak>& objects) {
+  return static_cast<long>(std::count_if(objects.begin(), objects.end(), [](const Weak& w) {
+    auto o = w.lock();
+    return o && !o->isRemoved();
+  }));
+}
+
+}  // namespace
+
+long keyAndSystemListeners() { return static_cast<long>(rs().events.key.size() + rs().events.system.size()); }
+
+long liveSprites() { return countLive(rs().sprites); }
+
+long trackedTouches() { return static_cast<long>(rs().touches.size()); }
+
+long ownedTouchObjects() { return countLive(rs().ownedTouch); }
+
+std::vector<std::string> sceneNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, entry] : rs().scenes.scenes) names.push_back(name);
+  return names;
+}
+
+}  // namespace pf::diagnostics

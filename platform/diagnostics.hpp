@@ -1,0 +1,20 @@
+#pragma once
+// What the current runtime holds, counted for the tools that watch it (the monkey's leak checks, the
+// benchmarks): read-only, no handle into the runtime's own state.
+#include <string>
+#include <vector>
+
+namespace pf::diagnostics {
+
+// Key and system-event listeners (runtime-wide, outside the per-frame and touch listeners).
+long keyAndSystemListeners();
+// Sprites not yet removed.
+long liveSprites();
+// Touches being tracked.
+long trackedTouches();
+// Objects not yet removed whose touch listeners carry an owner.
+long ownedTouchObjects();
+// The registered scene names, in name order.
+std::vector<std::string> sceneNames();
+
+}  // namespace pf::diagnostics
