@@ -22,7 +22,7 @@
 //     frameGui() holds the shared ones (background, clock box and text, pts, board, round numbers,
 //     ratings, Go, the corner buttons of both loop shapes); layout::image / text / sprite / button make them.
 //   - sounds: the stage's sfx Table derives from playScene::StageSounds (theme, action, timeOut,
-//     timeStop, loaded for it) and is loaded once with playScene::soundTable<Table>(fill).
+//     timeStop, loaded for it); its table() is playScene::soundTable<Table>({{&Table::sound, file}, ...}).
 //   - buildView(view): pieces bottom first; makeClock / makePoints / makeRatings build the displays;
 //     controls through addControl; makePauseButton / makeReplayButton (typed ui::Button, isActive).
 //     The frame calls it at every create, then startGame().
@@ -45,6 +45,7 @@
 // A new stage is its folder and one row of game/stages.cpp (docs/DESIGN.md gives the recipe).
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -114,9 +115,16 @@ struct StageSounds {
   pf::audio::Sound timeStop;     // "Sound/global/timer-stop.mp3", the clock ran out
 };
 void loadStageSounds(StageSounds& t);
-// A stage's table (deriving from StageSounds), loaded whole the first time it is asked for in a run.
+// One of a stage's own sounds and its file.
 template <class Table>
-const Table& soundTable(void (*fill)(Table&)) {
+struct SoundFile {
+  pf::audio::Sound Table::*sound;
+  const char* file;
+};
+// A stage's table (deriving from StageSounds), loaded whole the first time it is asked for in a run:
+// the shared sounds, then its own in the order given.
+template <class Table>
+const Table& soundTable(std::initializer_list<SoundFile<Table>> files) {
   struct Slot {
     bool done = false;
     Table table;
@@ -125,7 +133,7 @@ const Table& soundTable(void (*fill)(Table&)) {
   if (!slot.done) {
     slot.done = true;
     loadStageSounds(slot.table);
-    if (fill) fill(slot.table);
+    for (const auto& f : files) slot.table.*f.sound = pf::audio::loadSound(f.file);
   }
   return slot.table;
 }

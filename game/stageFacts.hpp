@@ -1,5 +1,5 @@
 #pragma once
-// What each of the eighteen play scenes takes of the frame: one row per stage.
+// What each of the eighteen play scenes takes of the frame: a part of each stage's row (game/stages.cpp).
 #include <array>
 
 namespace game {

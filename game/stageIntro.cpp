@@ -14,8 +14,9 @@
 #include "platform/log.hpp"
 #include "platform/timer.hpp"
 #include "platform/transition.hpp"
-#include "game/sceneNames.hpp"
 #include "game/layout.hpp"
+#include "game/sceneNames.hpp"
+#include "game/stages.hpp"
 
 namespace game {
 
@@ -56,15 +57,14 @@ TopList topList(int stage) {
 
 }  // namespace
 
-StageIntro::StageIntro(int stage, LayoutFactory layout, introDemo::Demo demo)
-    : stage_(stage), layoutFactory_(std::move(layout)), demo_(std::move(demo)) {}
+StageIntro::StageIntro(int stage) : stage_(stage), demo_(stageDescriptor(stage).demo) {}
 
 std::string StageIntro::playSceneName() const {
   return scenes::stageHome(stage_);
 }
 
 const StageIntroGui& StageIntro::gui() {
-  if (!gui_) gui_ = std::make_unique<StageIntroGui>(layoutFactory_ ? layoutFactory_() : StageIntroGui::make(stage_));
+  if (!gui_) gui_ = std::make_unique<StageIntroGui>(StageIntroGui::make(stage_));
   return *gui_;
 }
 
@@ -118,7 +118,7 @@ void StageIntro::create(pf::SceneEvent&) {
     viewHelp();
     return true;
   };
-  if (StageIntroGui::hasPicturePair(stage_)) {
+  if (L.pictures == CardPictures::Pair) {
     auto a = placeImage(v, L.intro1, "intro1");
     auto b = placeImage(v, L.intro2, "intro2");
     b->alpha = 0;
@@ -126,7 +126,7 @@ void StageIntro::create(pf::SceneEvent&) {
     b->onTap = opensHelp;
     pictures_["intro1"] = a;
     pictures_["intro2"] = b;
-  } else if (StageIntroGui::hasDog(stage_)) {
+  } else if (L.pictures == CardPictures::Dog) {
     frame->onTap = opensHelp;
     auto lie = placeImage(v, L.dogLie, "dogLie");
     auto sit = placeImage(v, L.dogSit, "dogSit");

@@ -7,41 +7,19 @@ namespace game {
 
 std::string stageFolder(int stage) { return "Images/Stage" + std::to_string(stage) + "/"; }
 
-namespace {
-
-struct Anchor {
-  float x;
-  float y;
-};
-
-Anchor fingerAnchor(int stage) {
-  const float Y = contentSize().Y;
-  switch (stage) {
-    case 1: return {160, Y - 85};
-    case 9: return {130, Y + 80};
-    case 10: return {160, 175};  // fixed, not measured from Y
-    case 11: return {195, 167};  // fixed, not measured from Y
-    case 12:
-    case 14: return {130, Y - 70};
-    case 15: return {190, Y - 80};
-    case 18: return {130, Y - 80};
-    default: return {205, Y - 80};
-  }
-}
-
-}  // namespace
-
 StageIntroGui StageIntroGui::make(int stage) {
   const float X = contentSize().X, Y = contentSize().Y, H = contentSize().H;
   const std::string dir = stageFolder(stage);
   StageIntroGui g;
+  const StageDescriptor& d = stageDescriptor(stage);
   g.stage = stage;
+  g.pictures = d.pictures;
   g.bg = {"Images/login/bgRank-005.png", 320, 568, X, Y};
   g.bgStage = {"Images/login/bgRank-001.png", 241, 262, X, Y - 90};
-  if (hasPicturePair(stage)) {
+  if (g.pictures == CardPictures::Pair) {
     g.intro1 = {dir + "intro1.png", 173, 173, X, Y - 115};
     g.intro2 = {dir + "intro2.png", 173, 173, X, Y - 115};
-  } else if (hasDog(stage)) {
+  } else if (g.pictures == CardPictures::Dog) {
     g.dogLie = {dir + "Doglye.png", 100, 108, 160, Y - 140};
     // No place of their own: the card puts them where the lying dog is.
     g.dogSit = {dir + "Dogsit.png", 100, 108, 0, 0};
@@ -53,8 +31,7 @@ StageIntroGui StageIntroGui::make(int stage) {
   g.introText = {dir + "introText.png", 270, 150, X, Y + 110};
   g.introTextVn = {dir + "introTextVn.png", 270, 150, X, Y + 110};
   g.bgFriend = {"Images/login/bgRank-003.png", 265, 123, X, Y + 120};
-  const Anchor a = fingerAnchor(stage);
-  g.finger = {"Images/gui/finger.png", 0, 0, a.x, a.y};
+  g.finger = {"Images/gui/finger.png", 0, 0, d.finger.x, d.finger.fromCentre ? Y + d.finger.y : d.finger.y};
   g.btnHelp = {"Images/gui/help.png", 25, 25, 225, Y - 180, 0.86f, 1.0f};
   g.btnHome = {"Images/gui/home.png", 50, 50, 40, H - 30, 1.0f, 0.86f};
   g.btnPlay = {"Images/gui/resume.png", 50, 50, 280, H - 30, 1.0f, 0.86f};

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "game/layout.hpp"
+#include "game/stages.hpp"
 
 namespace game {
 
 struct StageIntroGui {
 
   int stage = 1;
+  CardPictures pictures = CardPictures::One;  // the stage table's: which of the entries below are used
   layout::Image bg;           // the background
   layout::Image bgStage;      // the frame
   layout::Image intro;        // the stage picture; no file in stages 5, 10 and 15
@@ -26,11 +28,7 @@ struct StageIntroGui {
   layout::Text txtTopUserName;
   std::array<layout::Image, 3> rank;  // the medals' files, 30 × 30
 
-  // Stages 5 and 15 show a pair of pictures, stage 10 the dog and the horn; the rest one picture.
-  static bool hasPicturePair(int stage) { return stage == 5 || stage == 15; }
-  static bool hasDog(int stage) { return stage == 10; }
-
-  // From G's content metrics; stage 1 to 18.
+  // From the content metrics and the stage table; stage 1 to 18.
   static StageIntroGui make(int stage);
 };
 

@@ -12,6 +12,13 @@ struct Table : playScene::StageSounds {
 };
 
 // Loaded whole the first time it is asked for in a run.
-const Table& table();
+inline const Table& table() {
+  return playScene::soundTable<Table>({
+      {&Table::soundDog, "Sound/Stage10/Dog1.mp3"},
+      {&Table::soundHorn, "Sound/Stage10/whistle.mp3"},
+      {&Table::wrong, "Sound/global/wrong.mp3"},
+      {&Table::cutSound, "Sound/global/cut.mp3"},
+  });
+}
 
 }  // namespace game::Stage10::sfx

@@ -10,6 +10,11 @@ struct Table : playScene::StageSounds {
 };
 
 // Loaded whole the first time it is asked for in a run.
-const Table& table();
+inline const Table& table() {
+  return playScene::soundTable<Table>({
+      {&Table::walk, "Sound/Stage11/walk.mp3"},
+      {&Table::clickSound, "Sound/Stage11/btt.mp3"},
+  });
+}
 
 }  // namespace game::Stage11::sfx

@@ -12,6 +12,13 @@ struct Table : playScene::StageSounds {
 };
 
 // Loaded whole the first time it is asked for in a run.
-const Table& table();
+inline const Table& table() {
+  return playScene::soundTable<Table>({
+      {&Table::jumpSound, "Sound/Stage13/water-splash-2.mp3"},
+      {&Table::bonusGetBikini, "Sound/Stage13/bonus_getbikini.mp3"},
+      {&Table::splashWater, "Sound/Stage13/splash.mp3"},
+      {&Table::cutSound, "Sound/global/cut.mp3"},
+  });
+}
 
 }  // namespace game::Stage13::sfx

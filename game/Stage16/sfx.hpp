@@ -12,6 +12,13 @@ struct Table : playScene::StageSounds {
 };
 
 // Loaded whole the first time it is asked for in a run.
-const Table& table();
+inline const Table& table() {
+  return playScene::soundTable<Table>({
+      {&Table::doorOpenSound, "Sound/Stage16/doorOpen.mp3"},
+      {&Table::click, "Sound/Stage16/button-16.mp3"},
+      {&Table::wrong, "Sound/global/wrong.mp3"},
+      {&Table::cutSound, "Sound/global/cut.mp3"},
+  });
+}
 
 }  // namespace game::Stage16::sfx

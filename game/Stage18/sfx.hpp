@@ -10,6 +10,11 @@ struct Table : playScene::StageSounds {
 };
 
 // Loaded whole the first time it is asked for in a run.
-const Table& table();
+inline const Table& table() {
+  return playScene::soundTable<Table>({
+      {&Table::clickSound, "Sound/Stage18/slap.mp3"},
+      {&Table::mos, "Sound/Stage18/Mosquito1.mp3"},
+  });
+}
 
 }  // namespace game::Stage18::sfx

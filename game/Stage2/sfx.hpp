@@ -11,6 +11,12 @@ struct Table : playScene::StageSounds {
 };
 
 // Loaded whole the first time it is asked for in a run.
-const Table& table();
+inline const Table& table() {
+  return playScene::soundTable<Table>({
+      {&Table::clickSound, "Sound/Stage2/Swoosh.mp3"},
+      {&Table::gameOverSound, "Sound/Stage2/toilet2.mp3"},
+      {&Table::collisionSound, "Sound/Stage2/collision.mp3"},
+  });
+}
 
 }  // namespace game::Stage2::sfx

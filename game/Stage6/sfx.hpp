@@ -9,6 +9,8 @@ struct Table : playScene::StageSounds {
 };
 
 // Loaded whole the first time it is asked for in a run.
-const Table& table();
+inline const Table& table() {
+  return playScene::soundTable<Table>({{&Table::clickSound, "Sound/Stage6/btt.mp3"}});
+}
 
 }  // namespace game::Stage6::sfx

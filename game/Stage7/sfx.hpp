@@ -11,6 +11,12 @@ struct Table : playScene::StageSounds {
 };
 
 // Loaded whole the first time it is asked for in a run.
-const Table& table();
+inline const Table& table() {
+  return playScene::soundTable<Table>({
+      {&Table::click, "Sound/Stage7/click.mp3"},
+      {&Table::wrong, "Sound/global/wrong.mp3"},
+      {&Table::cutSound, "Sound/global/cut.mp3"},
+  });
+}
 
 }  // namespace game::Stage7::sfx

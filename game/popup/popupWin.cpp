@@ -8,7 +8,7 @@
 #include "game/popup/popupCommon.hpp"
 #include "game/popup/sfx.hpp"
 #include "game/requests.hpp"
-#include "game/stageFacts.hpp"
+#include "game/stages.hpp"
 #include "game/sfx.hpp"
 #include "game/textProcess.hpp"
 #include "game/topThree.hpp"
@@ -414,9 +414,11 @@ void listener(int stageNumber, const pf::social::SocialEvent& e) {
   G.configs.isLogIn = true;
   common::save("config", G.configs.toJson());
   pf::social::request("me/achievements", "POST", {{"achievement", achievementAddress(stageNumber)}});
-  if (stageNumber == 1 || stageNumber == 6 || stageNumber == 12 || stageNumber == 18)
+  const bool aStage = stageNumber >= 1 && stageNumber <= kStageCount;
+  const SocialRule rule = aStage ? stageDescriptor(stageNumber).social : SocialRule::None;
+  if (rule == SocialRule::FeedStory)
     pf::social::request("me/feed", "POST", feedStory(stageNumber));
-  else if (stageNumber == 2 || stageNumber == 8 || stageNumber == 16)
+  else if (rule == SocialRule::InviteDialog)
     pf::social::showDialog("apprequests", {{"message", "Enjoy Miralune now!!!"}, {"to", ""}});
 }
 

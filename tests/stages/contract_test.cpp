@@ -6,6 +6,7 @@
 
 #include "game/registry.hpp"
 #include "game/sceneNames.hpp"
+#include "game/stages.hpp"
 #include "platform/audio.hpp"
 #include "platform/events.hpp"
 #include "platform/network.hpp"
@@ -17,41 +18,6 @@ using namespace playtest;
 namespace hl = pf::headless;
 
 namespace {
-
-// One seeded bot game per built stage; a change in a stage's timing or rules moves these.
-struct Pin {
-  int stage;
-  uint64_t seed;
-  int value, stars;
-  int64_t endFrame;  // frames from creation to the result popup
-  bool won;
-};
-constexpr Pin kPins[] = {
-    {1, 7, 93, 5, 681, true},
-    {2, 2, 40, 5, 682, true},
-    {3, 3, 193, 5, 688, true},
-    {4, 4, 620, 5, 549, true},
-    {5, 5, 93, 5, 325, true},
-    {6, 6, 10, 5, 2796, true},
-    {7, 7, 81, 5, 375, true},
-    {11, 11, 249, 1, 1546, true},
-    {12, 12, 367, 4, 534, true},
-    {13, 13, 104, 5, 688, true},
-    {14, 14, 160, 1, 488, true},   // 468 frames of play after the 20-tick lead-in
-    {15, 15, 400, 5, 1753, true},  // every press 12 frames (400 ms) after the slide began
-    {16, 16, 58, 5, 1619, true},   // every press 12 frames after the door opened
-    {8, 1, 7, 5, 186, true},
-    {9, 9, 47, 5, 194, true},
-    {10, 10, 161, 5, 545, true},
-    {17, 17, 10, 5, 5652, true},  // rounds of 3 × (15n − 9) frames, n = 8 to 17, and nine waits of 33
-    {18, 18, 74, 5, 903, true},
-};
-
-const Pin* pinFor(int stage) {
-  for (const auto& p : kPins)
-    if (p.stage == stage) return &p;
-  return nullptr;
-}
 
 // What a player sees of the game's pieces: place, size, look and texts. The pause popup's drop and the
 // corner buttons (whose release spring is theirs, not the game's) are left out; groups give no size.
@@ -72,7 +38,7 @@ class Contract : public PlayTest, public ::testing::WithParamInterface<BuiltStag
  protected:
   pf::Runtime::Options options() override {
     auto o = PlayTest::options();
-    if (const Pin* p = pinFor(GetParam().stage)) o.seed = p->seed;
+    o.seed = GetParam().pin.seed;
     return o;
   }
   void SetUp() override {
@@ -167,8 +133,7 @@ TEST_P(Contract, HomeFromThePausePopupLeavesNothingOfTheSceneRunning) {
 }
 
 TEST_P(Contract, TheSeededBotGameEndsAsPinned) {
-  const Pin* pin = pinFor(GetParam().stage);
-  ASSERT_TRUE(pin) << "stage " << GetParam().stage << " has no row in kPins";
+  const Pin* pin = &GetParam().pin;
   start();
   GetParam().play(f0, [&] { return !popups.wins.empty() || !popups.fails.empty(); });
   ASSERT_EQ(popups.wins.size() + popups.fails.size(), 1u);
@@ -182,6 +147,15 @@ TEST_P(Contract, TheSeededBotGameEndsAsPinned) {
     EXPECT_EQ(popups.fails[0].value, pin->value);
     EXPECT_EQ(popups.fails[0].frame - f0, pin->endFrame);
   }
+}
+
+// The table's stages and the built ones are the same list, in the same order.
+TEST(BuiltStages, AreTheStageTableRowForRow) {
+  std::vector<int> table, built;
+  for (const auto& d : game::stageTable()) table.push_back(d.facts.stage);
+  for (const auto& b : builtStages()) built.push_back(b.stage);
+  EXPECT_EQ(built, table);
+  EXPECT_EQ(table.size(), static_cast<size_t>(game::kStageCount));
 }
 
 INSTANTIATE_TEST_SUITE_P(Built, Contract, ::testing::ValuesIn(builtStages()),
