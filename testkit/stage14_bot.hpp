@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/Stage14/balance.hpp"
+#include "game/Stage14/rules.hpp"
 #include "platform/headless.hpp"
 #include "testkit/bot_support.hpp"
 
@@ -37,12 +37,12 @@ struct Bot {
   // The frames of play (1 = the first) on which a drift step comes: the game's published rhythm.
   static std::set<int> driftFrames(int upTo) {
     std::set<int> out;
-    game::Stage14::balance::Schedule s;
+    game::Stage14::rules::Schedule s;
     for (int tick = 1, play = 0; play <= upTo + 1; ++tick) {
       bool inPlay = s.inPlay;
       auto t = s.tick();
-      if (inPlay || t == game::Stage14::balance::Schedule::Tick::Drift) ++play;
-      if (t == game::Stage14::balance::Schedule::Tick::Drift) out.insert(play);
+      if (inPlay || t == game::Stage14::rules::Schedule::Tick::Drift) ++play;
+      if (t == game::Stage14::rules::Schedule::Tick::Drift) out.insert(play);
     }
     return out;
   }

@@ -43,15 +43,15 @@ void Stage1Home::init() {
   detachControls();
   playScene::resetState<Stage1State>(*this);
   bounds = facts().bounds;
-  count = kStartCount;
+  count = rules::kStartCount;
   cancelTimer(gameTick);
   gameTick = every(10, [this](const pf::TimerEvent&) { manageTotalTime(); });
 }
 
 void Stage1Home::manageTotalTime() {
-  count -= kStep;
-  if (count > 21000) return;
-  if (count > 20000) {
+  count -= rules::kStep;
+  if (count > rules::kGoFrom) return;
+  if (count > rules::kPlayFrom) {
     if (!goShown) {
       goShown = true;
       goImage_->isVisible = true;
@@ -80,21 +80,20 @@ void Stage1Home::manageTotalTime() {
     penalty = 1;
     attachControls();
   }
-  if (windowMark - count >= 900) detachControls();
-  if (windowMark != 0 && windowMark - count >= 1000) {
+  if (windowMark - count >= rules::kAnswerWindow) detachControls();
+  if (windowMark != 0 && windowMark - count >= rules::kRingOut) {
     // The alarm clock timed out.
     windowMark = count;
     removeWatch();
-    if (points > 0) points -= penalty;
+    points = rules::lose(points, penalty);
     points_.show(points);
     startWait(true);
   }
 }
 
-// 50 down by 10 every 10 ms: the next alarm clock on the 6th tick.
 void Stage1Home::startWait(bool answerAgain) {
   cancelTimer(_tempTimer);
-  _tempTimer = countdown(50, 10, 10, [this, answerAgain] {
+  _tempTimer = countdown(rules::kWaitFrom, rules::kWaitStep, rules::kWaitEveryMs, [this, answerAgain] {
     _tempTimer = {};
     random1Position();
     if (answerAgain) attachControls();
@@ -116,8 +115,8 @@ void Stage1Home::onTouch(const std::string& hammerId, const pf::TouchEvent& e) {
     return;
   }
   if (penalty == 1) {
+    points = rules::lose(points, penalty);
     penalty = 0;
-    if (points > 0) --points;
   }
   points_.show(points);
 }
@@ -125,10 +124,8 @@ void Stage1Home::onTouch(const std::string& hammerId, const pf::TouchEvent& e) {
 void Stage1Home::random1Position() {
   float x = 0, y = 0;
   do {
-    int c = pf::random::integer(1, 3);
-    int r = pf::random::integer(1, 3);
-    x = 50.0f + 110.0f * static_cast<float>(c - 1);
-    y = 40.0f + 80.0f * static_cast<float>(r);
+    x = rules::cellX(pf::random::integer(1, 3));
+    y = rules::cellY(pf::random::integer(1, 3));
   } while (previousCell && previousCell->first == x && previousCell->second == y);
   previousCell = std::make_pair(x, y);
   generateWatch(x, y);
@@ -142,7 +139,7 @@ void Stage1Home::generateWatch(float x, float y) {
   o.time = 250;
   o.xScale = o.yScale = 0.6f;
   watch = layout::sprite(*watchLayer_, gui_.dancer, x, y, o, "watch");
-  watchId = x == 50 ? "red" : x == 160 ? "yellow" : "green";
+  watchId = rules::hammerAt(x);
 }
 
 void Stage1Home::destroyWatch() {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "game/Stage1/Stage1HomeGui.hpp"
+#include "game/Stage1/rules.hpp"
 #include "game/playScene.hpp"
 
 namespace game::Stage1 {
@@ -23,9 +24,6 @@ struct Stage1State {
 
 class Stage1Home : public GameTickScene, public Stage1State {
  public:
-  static constexpr int kStartCount = 21100;
-  static constexpr int kStep = 31;
-
   Stage1Home();
 
   void init() override;

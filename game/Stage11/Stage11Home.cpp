@@ -11,13 +11,13 @@
 namespace game::Stage11 {
 
 namespace {
-int bandSlot(Band b) {
+int bandSlot(rules::Band b) {
   switch (b) {
-    case Band::Right30: return 0;
-    case Band::FellRight: return 1;
-    case Band::Left30: return 2;
-    case Band::FellLeft: return 3;
-    case Band::Upright: break;
+    case rules::Band::Right30: return 0;
+    case rules::Band::FellRight: return 1;
+    case rules::Band::Left30: return 2;
+    case rules::Band::FellLeft: return 3;
+    case rules::Band::Upright: break;
   }
   return -1;
 }
@@ -115,38 +115,38 @@ void Stage11Home::generatePeople() {
   for (size_t i = 1; i < walkers.size(); ++i) walkers[i]->isVisible = false;
 }
 
-std::shared_ptr<pf::Sprite> Stage11Home::walkerFor(Band b) const {
+std::shared_ptr<pf::Sprite> Stage11Home::walkerFor(rules::Band b) const {
   switch (b) {
-    case Band::Upright: return walkers[0];
-    case Band::Right30: return walkers[1];
-    case Band::FellRight: return walkers[2];
-    case Band::Left30: return walkers[3];
-    case Band::FellLeft: return walkers[4];
+    case rules::Band::Upright: return walkers[0];
+    case rules::Band::Right30: return walkers[1];
+    case rules::Band::FellRight: return walkers[2];
+    case rules::Band::Left30: return walkers[3];
+    case rules::Band::FellLeft: return walkers[4];
   }
   return nullptr;
 }
 
-void Stage11Home::turnBand(Band b, int units) {
+void Stage11Home::turnBand(rules::Band b, int units) {
   int slot = bandSlot(b);
   if (slot < 0) return;
   bandTurn[static_cast<size_t>(slot)] += units;
-  if (auto w = walkerFor(b)) w->rotation = degrees(bandTurn[static_cast<size_t>(slot)]);
+  if (auto w = walkerFor(b)) w->rotation = rules::degrees(bandTurn[static_cast<size_t>(slot)]);
 }
 
 void Stage11Home::manageTotalTimer() {
   auto step = drift.tick(lean);
   if (!step.stepped) return;
-  if (walkers[0]) walkers[0]->rotation = degrees(lean);
+  if (walkers[0]) walkers[0]->rotation = rules::degrees(lean);
   turnBand(step.turnedBand, step.delta);
 }
 
 void Stage11Home::onTouchButton(int id, const pf::TouchEvent& e) {
   if (e.phase != pf::TouchPhase::Began) return;
-  const int units = id == 1 ? -kPressUnits : kPressUnits;
+  const int units = id == 1 ? -rules::kPressUnits : rules::kPressUnits;
   lean += units;
-  if (walkers[0]) walkers[0]->rotation = degrees(lean);
+  if (walkers[0]) walkers[0]->rotation = rules::degrees(lean);
   // Whichever band picture shows at this moment turns with the press.
-  for (Band b : {Band::Right30, Band::FellRight, Band::Left30, Band::FellLeft}) {
+  for (rules::Band b : {rules::Band::Right30, rules::Band::FellRight, rules::Band::Left30, rules::Band::FellLeft}) {
     auto w = walkerFor(b);
     if (w && w->isVisible) turnBand(b, units);
   }
@@ -154,13 +154,13 @@ void Stage11Home::onTouchButton(int id, const pf::TouchEvent& e) {
 
 void Stage11Home::onEnterFrame() {
   const int64_t t = playTime();
-  points = static_cast<int>(shownPoints(t));
+  points = static_cast<int>(rules::shownPoints(t));
   points_.show(points);
-  const Band shown = bandOf(lean);
-  for (Band b : {Band::Upright, Band::Right30, Band::FellRight, Band::Left30, Band::FellLeft})
+  const rules::Band shown = rules::bandOf(lean);
+  for (rules::Band b : {rules::Band::Upright, rules::Band::Right30, rules::Band::FellRight, rules::Band::Left30, rules::Band::FellLeft})
     if (auto w = walkerFor(b)) w->isVisible = b == shown;
-  if (isFall(lean)) {
-    finalTime = finalHundredths(t);
+  if (rules::isFall(lean)) {
+    finalTime = rules::finalHundredths(t);
     fall();
   }
 }
@@ -171,7 +171,7 @@ void Stage11Home::fall() {
   setButtonsActive(false);
   removeFrameHandler(kFrameHandler);
   detachControls();
-  auto fallenPicture = walkerFor(lean > 0 ? Band::FellRight : Band::FellLeft);
+  auto fallenPicture = walkerFor(lean > 0 ? rules::Band::FellRight : rules::Band::FellLeft);
   if (fallenPicture) {
     pf::TweenParams p;
     p.time = 100;

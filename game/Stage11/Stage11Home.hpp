@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/Stage11/Stage11HomeGui.hpp"
-#include "game/Stage11/lean.hpp"
+#include "game/Stage11/rules.hpp"
 #include "game/playScene.hpp"
 
 namespace game::Stage11 {
@@ -36,7 +36,7 @@ class Stage11Home : public GameTickScene {
 
   // State, readable by tests and bots.
   int lean = 0;  // in 0.2-degree units, positive to the right
-  Drift drift;
+  rules::Drift drift;
   // The rotation each band picture has gathered in this game, in units.
   std::array<int, 4> bandTurn{};  // Right30, FellRight, Left30, FellLeft
   int64_t playStart = 0, pauseStart = 0, pausedTotal = 0;
@@ -61,8 +61,8 @@ class Stage11Home : public GameTickScene {
   bool replayActs() const override { return playFlag || isPaused(); }
 
  private:
-  std::shared_ptr<pf::Sprite> walkerFor(Band b) const;
-  void turnBand(Band b, int units);
+  std::shared_ptr<pf::Sprite> walkerFor(rules::Band b) const;
+  void turnBand(rules::Band b, int units);
   void setButtonsActive(bool on);
   void removePeople();
   void fall();

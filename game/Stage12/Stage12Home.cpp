@@ -31,7 +31,7 @@ void Stage12Home::buildView(pf::Group& view) {
   for (size_t i = 0; i < 3; ++i) buttons_[i] = layout::image(view, gui_.Button[i], "Button" + std::to_string(i + 1));
   for (size_t i = 0; i < 3; ++i) {
     smallNotes_[i] = layout::image(
-        view, {gui_.money.fn, gui_.smallW, gui_.smallH, laneX(static_cast<int>(i) + 1), gui_.smallY},
+        view, {gui_.money.fn, gui_.smallW, gui_.smallH, rules::laneX(static_cast<int>(i) + 1), gui_.smallY},
         "smallNote" + std::to_string(i + 1));
     smallNotes_[i]->isVisible = false;
   }
@@ -84,11 +84,11 @@ void Stage12Home::init() {
   });
 }
 
-void Stage12Home::launch(int laneNumber) { lane = generateMoney(laneX(laneNumber), kFlightMs); }
+void Stage12Home::launch(int laneNumber) { lane = generateMoney(rules::laneX(laneNumber), rules::kFlightMs); }
 
 int Stage12Home::generateMoney(float x, double time) {
   ratings_.hideAll();
-  const int k = laneOf(x);
+  const int k = rules::laneOf(x);
   if (note) note->removeSelf();
   note = layout::image(*flightLayer_, {gui_.money.fn, gui_.money.w, gui_.money.h, x, contentSize().Y + 30}, "money");
   for (int i = 1; i <= 3; ++i) smallNotes_[static_cast<size_t>(i - 1)]->isVisible = i != k;
@@ -178,10 +178,10 @@ void Stage12Home::onTouchButton(int id, const pf::TouchEvent& e) {
 }
 
 void Stage12Home::showImageResult(double t) {
-  switch (rate(t)) {
-    case Rating::Perfect: ratings_.show(Ratings::Kind::Perfect); break;
-    case Rating::Good: ratings_.show(Ratings::Kind::Good); break;
-    case Rating::Ok: ratings_.show(Ratings::Kind::Ok); break;
+  switch (rules::rate(t)) {
+    case rules::Rating::Perfect: ratings_.show(Ratings::Kind::Perfect); break;
+    case rules::Rating::Good: ratings_.show(Ratings::Kind::Good); break;
+    case rules::Rating::Ok: ratings_.show(Ratings::Kind::Ok); break;
   }
 }
 
@@ -208,7 +208,7 @@ void Stage12Home::finishedGame() {
   playScene::stopAllSound();
   detachControls();
   cancelTimer(timerTotal);
-  const int value = valueOf(sum);
+  const int value = rules::valueOf(sum);
   finishWin(value, playScene::starsForTime(value, kBounds), kBounds);
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/Stage12/Stage12HomeGui.hpp"
-#include "game/Stage12/catchRules.hpp"
+#include "game/Stage12/rules.hpp"
 #include "game/playScene.hpp"
 
 namespace game::Stage12 {

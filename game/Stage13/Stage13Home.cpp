@@ -134,23 +134,23 @@ void Stage13Home::clearGame() {
 
 void Stage13Home::transitionFloat() {
   clearRow();
-  row = makeRow([](int lo, int hi) { return pf::random::integer(lo, hi); });
+  row = rules::makeRow([](int lo, int hi) { return pf::random::integer(lo, hi); });
   const float y = contentSize().Y + 90;
   cellPictures_.assign(static_cast<size_t>(row.size()) + 1, nullptr);
   for (int k = 1; k <= row.size(); ++k) {
-    const Cell& c = *row.at(k);
+    const rules::Cell& c = *row.at(k);
     const auto& tpl = c.gap ? gui_.empty : c.color == "red" ? gui_.redFloat : gui_.blueFloat;
     auto pic = pf::display::newImage(rowGroup_.get(), tpl.fn, tpl.w, tpl.h);
-    pic->x = cellX(k);
+    pic->x = rules::cellX(k);
     pic->y = y;
     cellPictures_[static_cast<size_t>(k)] = pic;
   }
   for (int k : row.giftCells) {
-    const Cell* c = row.at(k);
+    const rules::Cell* c = row.at(k);
     if (!c) continue;
     const auto& g = gui_.gift[static_cast<size_t>(c->giftPicture - 1)];
     auto pic = pf::display::newImage(rowGroup_.get(), g.fn, g.w, g.h);
-    pic->x = cellX(k);
+    pic->x = rules::cellX(k);
     pic->y = contentSize().Y + 70;
     pic->name = "gift";
     giftPictures_.push_back(pic);
@@ -246,7 +246,7 @@ void Stage13Home::land(int cells) {
   if (hasEnded()) return;
   playHalf(sfx::table().jumpSound);
   const int k = cellUnder();
-  Cell* c = row.at(k);  // past the row's end she lands as on a float
+  rules::Cell* c = row.at(k);  // past the row's end she lands as on a float
   if (c && c->gap) {
     // Once the clock has run out the game's end is already on its way: no fall, no second popup.
     if (!clockOut) {

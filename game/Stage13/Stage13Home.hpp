@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/Stage13/Stage13HomeGui.hpp"
-#include "game/Stage13/row.hpp"
+#include "game/Stage13/rules.hpp"
 #include "game/playScene.hpp"
 
 namespace game::Stage13 {
@@ -32,7 +32,7 @@ class Stage13Home : public ReadyTickScene {
   void gameOver() override;
 
   // State, readable by tests and bots.
-  Row row;
+  rules::Row row;
   int position = 0;  // cells hopped
   int points = 0;
   bool clockOut = false;  // the clock has run out

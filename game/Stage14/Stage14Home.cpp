@@ -69,7 +69,7 @@ void Stage14Home::init() {
 void Stage14Home::manageTotalTimer() {
   const bool wasInPlay = schedule.inPlay;
   switch (schedule.tick()) {
-    case balance::Schedule::Tick::LeadIn:
+    case rules::Schedule::Tick::LeadIn:
       if (!leadInSounds) {
         leadInSounds = true;
         playScene::playEffect(sfx::table().actionSound);
@@ -77,9 +77,9 @@ void Stage14Home::manageTotalTimer() {
         goImage_->isVisible = true;
       }
       return;
-    case balance::Schedule::Tick::Wait:
+    case rules::Schedule::Tick::Wait:
       return;
-    case balance::Schedule::Tick::Drift:
+    case rules::Schedule::Tick::Drift:
       goImage_->isVisible = false;
       if (!wasInPlay) {
         attachButtons();
@@ -91,7 +91,7 @@ void Stage14Home::manageTotalTimer() {
 }
 
 void Stage14Home::drift() {
-  d = balance::drift(d, pf::random::integer(1, 2));  // a coin at every step; it counts only when level
+  d = rules::drift(d, pf::random::integer(1, 2));  // a coin at every step; it counts only when level
   placeSides();
 }
 
@@ -108,19 +108,19 @@ void Stage14Home::placeSides() {
 }
 
 void Stage14Home::showLooks() {
-  const auto look = balance::look(d);
+  const auto look = rules::look(d);
   auto& left = sides_[0];
   auto& right = sides_[1];
-  left.level->isVisible = right.level->isVisible = look == balance::Look::Level;
-  left.lower->isVisible = right.higher->isVisible = look == balance::Look::LeftLow;
-  left.higher->isVisible = right.lower->isVisible = look == balance::Look::RightLow;
+  left.level->isVisible = right.level->isVisible = look == rules::Look::Level;
+  left.lower->isVisible = right.higher->isVisible = look == rules::Look::LeftLow;
+  left.higher->isVisible = right.lower->isVisible = look == rules::Look::RightLow;
 }
 
 void Stage14Home::onEnterFrame() {
-  frameCount += balance::kPerFrame;
-  points = balance::points(frameCount);
+  frameCount += rules::kPerFrame;
+  points = rules::points(frameCount);
   points_.show(points);
-  if (balance::ended(d)) {
+  if (rules::ended(d)) {
     cancelTimer(gameTick);
     removeFrameHandler("onEnterFrame");
     detachButtons();
@@ -172,7 +172,7 @@ void Stage14Home::onTouchButton(int id, const pf::TouchEvent& e) {
     b.image->height = gui_.buttonPosition.h * kPressScale;
     b.pressedBy = e.id;
     pf::display::setFocus(b.image, e.id);
-    d = balance::press(d, id);
+    d = rules::press(d, id);
     placeSides();
   } else if (pf::endsTouch(e.phase)) {
     release(b);

@@ -5,14 +5,14 @@
 #include <memory>
 
 #include "game/Stage14/Stage14HomeGui.hpp"
-#include "game/Stage14/balance.hpp"
+#include "game/Stage14/rules.hpp"
 #include "game/playScene.hpp"
 
 namespace game::Stage14 {
 
 // What init resets, readable by tests and bots.
 struct Stage14State {
-  balance::Schedule schedule;  // drift interval, tick count, in play
+  rules::Schedule schedule;  // drift interval, tick count, in play
   bool leadInSounds = false;   // action sound and theme started in this game
   int frameCount = 0;          // 34 a frame of play
   int points = 0;

@@ -20,7 +20,7 @@ void Stage15Home::buildView(pf::Group& view) {
   clearControls();
   // A visit starts from round 1, its buttons at their layout places.
   round = 0;
-  limit = likeDislike::kFirstLimit;
+  limit = rules::kFirstLimit;
   leftPlace = 1;
   layout::image(view, FrameGui::bg(15), "bg");
   auto clockBoxAt = view.numChildren();
@@ -119,7 +119,7 @@ void Stage15Home::invisibleHandImage() {
 // --- the round --------------------------------------------------------------------------------------
 
 void Stage15Home::manageTotalTimer() {
-  roundClock -= likeDislike::kClockStep;
+  roundClock -= rules::kClockStep;
   clock_.show(roundClock);
   if (roundClock < 0) {
     clock_.hide();
@@ -149,10 +149,10 @@ void Stage15Home::onTouchButton(int id, const pf::TouchEvent& e) {
 }
 
 void Stage15Home::showImageResult(double t) {
-  switch (likeDislike::rate(t, limit)) {
-    case likeDislike::Rating::Perfect: ratings_.show(Ratings::Kind::Perfect); break;
-    case likeDislike::Rating::Good: ratings_.show(Ratings::Kind::Good); break;
-    case likeDislike::Rating::Ok: ratings_.show(Ratings::Kind::Ok); break;
+  switch (rules::rate(t, limit)) {
+    case rules::Rating::Perfect: ratings_.show(Ratings::Kind::Perfect); break;
+    case rules::Rating::Good: ratings_.show(Ratings::Kind::Good); break;
+    case rules::Rating::Ok: ratings_.show(Ratings::Kind::Ok); break;
   }
 }
 
@@ -165,12 +165,12 @@ void Stage15Home::advance() {
     for (auto& p : pictures_) p->isVisible = false;
     pictureDrawn = false;
     handImage->x = gui_.hand.x;
-    if (round >= likeDislike::kRounds) {
+    if (round >= rules::kRounds) {
       finishedGame();
       return;
     }
     ++round;
-    limit -= likeDislike::kLimitStep;
+    limit -= rules::kLimitStep;
     roundClock = limit;
     leftPlace = pf::random::integer(1, 2);
     placeButtons();
@@ -199,7 +199,7 @@ void Stage15Home::gameOver() {
 void Stage15Home::finishedGame() {
   stopRound();
   detachControls();
-  finishWin(likeDislike::value(reactionTimes));
+  finishWin(rules::value(reactionTimes));
 }
 
 // --- pause, resume, replay --------------------------------------------------------------------------
@@ -232,7 +232,7 @@ void Stage15Home::clearGame() {
   clock_.hide();
   ratings_.hideAll();
   for (auto& p : pictures_) p->isVisible = false;
-  limit = likeDislike::kFirstLimit;
+  limit = rules::kFirstLimit;
   round = 0;
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/Stage15/Stage15HomeGui.hpp"
-#include "game/Stage15/likeDislike.hpp"
+#include "game/Stage15/rules.hpp"
 #include "game/playScene.hpp"
 
 namespace game::Stage15 {
@@ -29,7 +29,7 @@ class Stage15Home : public GameTickScene {
 
   // State, readable by tests and bots.
   int round = 0;
-  int limit = likeDislike::kFirstLimit;  // L
+  int limit = rules::kFirstLimit;  // L
   int roundClock = 0;
   double reactionStart = 0;
   std::vector<double> reactionTimes;  // one per round

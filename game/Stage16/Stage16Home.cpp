@@ -6,7 +6,7 @@
 namespace game::Stage16 {
 
 Stage16Home::Stage16Home() : ReadyTickScene(16), gui_(Stage16HomeGui::make()) {
-  goThreshold = door::kGoThreshold;
+  goThreshold = rules::kGoThreshold;
   dealClockText = "20:00";
 }
 
@@ -16,7 +16,7 @@ void Stage16Home::buildView(pf::Group& view) {
   themeMusic = t.themeMusic;
   actionSound = t.actionSound;
   clearControls();
-  gameClockStart_ = door::kFirstGameClock;  // the first game of a visit
+  gameClockStart_ = rules::kFirstGameClock;  // the first game of a visit
   layout::image(view, FrameGui::bg(16), "bg");
   points_ = makePoints(view, pf::display::newGroup(nullptr));
   auto boxAt = view.numChildren();
@@ -63,12 +63,12 @@ void Stage16Home::InitList(pf::Group& view) {
 
 void Stage16Home::resetGame() {
   points = 0;
-  turnClock = door::kTurnClock;
+  turnClock = rules::kTurnClock;
   turnOpen = false;
 }
 
 void Stage16Home::Init() {
-  gameClockStart_ = door::kReplayGameClock;  // a replayed game has 20000, not the first game's 20100
+  gameClockStart_ = rules::kReplayGameClock;  // a replayed game has 20000, not the first game's 20100
   boyVisitor_->isVisible = girlVisitor_->isVisible = false;
   doorClose_->isVisible = true;
   doorOpen_->isVisible = false;
@@ -104,11 +104,11 @@ void Stage16Home::View() {
   doorOpen_->isVisible = true;
   playScene::playEffect(sfx::table().doorOpenSound);
   pf::timer::resume(timer_countdown);  // the game clock runs again where it was held
-  visitorKind = door::visitor(random1);
-  boyVisitor_->isVisible = visitorKind == door::Kind::Boy;
-  girlVisitor_->isVisible = visitorKind == door::Kind::Girl;
+  visitorKind = rules::visitor(random1);
+  boyVisitor_->isVisible = visitorKind == rules::Kind::Boy;
+  girlVisitor_->isVisible = visitorKind == rules::Kind::Girl;
   random2 = pf::random::integer(1, 2);
-  buttonKind = {door::leftKind(random2), door::rightKind(random2)};
+  buttonKind = {rules::leftKind(random2), rules::rightKind(random2)};
   boyLeft_->isVisible = girlRight_->isVisible = random2 == 1;
   girlLeft_->isVisible = boyRight_->isVisible = random2 == 2;
   turnOpen = true;
@@ -119,16 +119,16 @@ void Stage16Home::View() {
 void Stage16Home::onTouchButton(int side, const pf::TouchEvent& e) {
   if (e.phase != pf::TouchPhase::Began || !turnOpen) return;
   turnOpen = false;
-  if (door::scores(buttonKind[static_cast<size_t>(side - 1)], visitorKind)) {
+  if (rules::scores(buttonKind[static_cast<size_t>(side - 1)], visitorKind)) {
     cancelTimer(turnTimer);
-    turnClock = door::kTurnClock;
+    turnClock = rules::kTurnClock;
     pf::timer::pause(timer_countdown);  // held while the door is closed
     ++points;
     doorClose_->isVisible = true;
     doorOpen_->isVisible = false;
     boyVisitor_->isVisible = girlVisitor_->isVisible = false;
     points_.show(points);
-    timeDelay = after(door::kTurnDelay, [this] {
+    timeDelay = after(rules::kTurnDelay, [this] {
       timeDelay = {};
       View();
       startTurnClock();
@@ -139,7 +139,7 @@ void Stage16Home::onTouchButton(int side, const pf::TouchEvent& e) {
 }
 
 void Stage16Home::countdownTimeTurn() {
-  turnClock -= door::kTurnStep;
+  turnClock -= rules::kTurnStep;
   if (turnClock < 0) {
     turnOpen = false;
     loseTurn();
@@ -163,7 +163,7 @@ void Stage16Home::onClockOut() {
   playScene::playEffect(sfx::table().timeStop);
   cancelTimer(turnTimer);
   turnOpen = false;  // the door stays open with the last visitor
-  timefinish = after(door::kEndDelay, [this] { finishedGame(); });
+  timefinish = after(rules::kEndDelay, [this] { finishedGame(); });
 }
 
 void Stage16Home::gameOver() { finishFail(points); }

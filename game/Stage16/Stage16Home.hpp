@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "game/Stage16/Stage16HomeGui.hpp"
-#include "game/Stage16/door.hpp"
+#include "game/Stage16/rules.hpp"
 #include "game/playScene.hpp"
 
 namespace game::Stage16 {
@@ -23,10 +23,10 @@ class Stage16Home : public ReadyTickScene {
 
   // State, readable by tests and bots.
   int points = 0;
-  int turnClock = door::kTurnClock;
+  int turnClock = rules::kTurnClock;
   bool turnOpen = false;
-  door::Kind visitorKind = door::Kind::Boy;
-  std::array<door::Kind, 2> buttonKind{door::Kind::Boy, door::Kind::Girl};  // left, right
+  rules::Kind visitorKind = rules::Kind::Boy;
+  std::array<rules::Kind, 2> buttonKind{rules::Kind::Boy, rules::Kind::Girl};  // left, right
   int random1 = 0, random2 = 0;
   pf::TimerHandle turnTimer, timeDelay;
 
@@ -46,7 +46,7 @@ class Stage16Home : public ReadyTickScene {
   void loseTurn();
 
   Stage16HomeGui gui_;
-  int gameClockStart_ = door::kFirstGameClock;
+  int gameClockStart_ = rules::kFirstGameClock;
   std::shared_ptr<pf::Image> doorClose_, doorOpen_, boyVisitor_, girlVisitor_;
   std::array<std::shared_ptr<pf::Image>, 2> buttons_;  // left, right
   std::shared_ptr<pf::Image> boyLeft_, boyRight_, girlLeft_, girlRight_;

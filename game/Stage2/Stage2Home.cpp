@@ -1,6 +1,6 @@
 #include "game/Stage2/Stage2Home.hpp"
 
-#include "game/Stage2/Stage2Rules.hpp"
+#include "game/Stage2/rules.hpp"
 #include "game/Stage2/sfx.hpp"
 
 namespace game::Stage2 {

@@ -1,6 +1,6 @@
 #include "game/Stage3/Stage3Home.hpp"
 
-#include "game/Stage3/Stage3Rules.hpp"
+#include "game/Stage3/rules.hpp"
 #include "game/Stage3/sfx.hpp"
 #include "game/content.hpp"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/Stage4/Stage4HomeGui.hpp"
-#include "game/Stage4/Stage4Rules.hpp"
+#include "game/Stage4/rules.hpp"
 #include "game/heldTouches.hpp"
 #include "game/playScene.hpp"
 

@@ -64,7 +64,7 @@ void Stage5Home::viewColor() {
   for (auto& f : figures_) f->isVisible = false;
   removeSlotButtons();
   state = ReadyState::Play;
-  deal = dealColours();
+  deal = rules::dealColours();
   figures_[deal.random1 - 1]->isVisible = true;
   counts = deal.owed;
   for (int s = 0; s < 3; ++s) {

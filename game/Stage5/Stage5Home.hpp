@@ -5,14 +5,14 @@
 #include <memory>
 
 #include "game/Stage5/Stage5HomeGui.hpp"
-#include "game/Stage5/colourDeal.hpp"
+#include "game/Stage5/rules.hpp"
 #include "game/owedTaps.hpp"
 
 namespace game::Stage5 {
 
 // What Init resets, readable by tests and bots.
 struct Stage5State {
-  ColourDeal deal;
+  rules::ColourDeal deal;
   std::array<int, 3> counts{};  // taps the button in slot 1 to 3 still owes
   int roundsDone = 0;
   int total = 0;
@@ -33,7 +33,7 @@ class Stage5Home : public OwedTapsScene<Stage5State> {
  protected:
   void buildView(pf::Group& view) override;
   void dealRound() override { viewColor(); }
-  int roundLimit() const override { return Stage5::roundLimit(roundsDone + 1); }
+  int roundLimit() const override { return rules::roundLimit(roundsDone + 1); }
   void resetGame() override;
   void gameOver() override;
   void finishedGame() override;

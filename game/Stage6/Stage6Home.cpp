@@ -64,8 +64,8 @@ void Stage6Home::roundTick() {
   t -= 100;
   const int k = -t / 100;
   const int n = rowLength;
-  switch (phaseAt(k, n)) {
-    case Phase::LeadIn:
+  switch (rules::phaseAt(k, n)) {
+    case rules::Phase::LeadIn:
       if (k == 1) {
         if (!leadIn) {
           playScene::playEffect(sfx::table().actionSound);
@@ -77,11 +77,11 @@ void Stage6Home::roundTick() {
         generateButton();
       }
       break;
-    case Phase::Pass:
+    case rules::Phase::Pass:
       goImage_->isVisible = false;
       if (k == 11) generateImage(n);
       break;
-    case Phase::Window:
+    case rules::Phase::Window:
       count += 100;
       clock_.show(3000 - (count - 100));
       if (count < 800) {
@@ -92,7 +92,7 @@ void Stage6Home::roundTick() {
         board_->isVisible = actionImage_->isVisible = false;
       }
       break;
-    case Phase::Lost:
+    case rules::Phase::Lost:
       clock_.hide();
       hideWindowPieces();
       cancelTimer(roundTimer);
@@ -103,7 +103,7 @@ void Stage6Home::roundTick() {
 
 void Stage6Home::generateButton() {
   removeButtons();
-  kinds = dealButtons();
+  kinds = rules::dealButtons();
   for (int i = 0; i < 3; ++i) {
     const auto& face = gui_.image[kinds[i] - 1];
     auto b = layout::image(*buttonLayer_, {face.fn, gui_.buttonPosition.w, gui_.buttonPosition.h, gui_.buttonX[i],
@@ -121,19 +121,19 @@ void Stage6Home::generateButton() {
 
 void Stage6Home::generateImage(int n) {
   removeFoods();
-  row = dealRow(kinds, n);
+  row = rules::dealRow(kinds, n);
   for (int i = 1; i <= n; ++i) {
     const auto& f = gui_.food[row[i - 1] - 1];
-    layout::image(*foodRow, {f.fn, f.w, f.h, foodX(i, gui_.displayWidth), f.y}, "food" + std::to_string(i));
+    layout::image(*foodRow, {f.fn, f.w, f.h, rules::foodX(i, gui_.displayWidth), f.y}, "food" + std::to_string(i));
   }
-  counts = owedPresses(kinds, row);
-  foodRow->x = rowStartX(n, gui_.displayWidth);
+  counts = rules::owedPresses(kinds, row);
+  foodRow->x = rules::rowStartX(n, gui_.displayWidth);
   // Taps are blocked from the moment the slide is made, before any press can be judged.
   tapsBlocked = true;
   tFormer = now();
   pf::TweenParams p;
-  p.time = slideMs(n);
-  p.x = rowEndX(gui_.displayWidth);
+  p.time = rules::slideMs(n);
+  p.x = rules::rowEndX(gui_.displayWidth);
   p.onStart = [this](const std::shared_ptr<pf::DisplayObject>&) { onStartGenerateItems(); };
   p.onComplete = [this](const std::shared_ptr<pf::DisplayObject>&) { onFinishGenerateItems(); };
   slide = move(foodRow, std::move(p));
@@ -154,7 +154,7 @@ void Stage6Home::onTouchButton(int index, const pf::TouchEvent& e) {
 }
 
 bool Stage6Home::checkWinTurn() const {
-  for (int k = 1; k <= kKinds; ++k)
+  for (int k = 1; k <= rules::kKinds; ++k)
     if (counts[k] != 0) return false;
   return true;
 }
@@ -179,8 +179,8 @@ void Stage6Home::winRound() {
     if (*left > 0) return;
     ratings_.hideAll();
     cancelTimer(waitTimer);
-    rowLength = nextRowLength(rowLength);
-    if (roundsWon < kRounds)
+    rowLength = rules::nextRowLength(rowLength);
+    if (roundsWon < rules::kRounds)
       init();
     else
       finishedGame();
@@ -188,10 +188,10 @@ void Stage6Home::winRound() {
 }
 
 void Stage6Home::showImageResult(double reaction) {
-  switch (rate(reaction)) {
-    case Rating::Perfect: ratings_.show(Ratings::Kind::Perfect); break;
-    case Rating::Good: ratings_.show(Ratings::Kind::Good); break;
-    case Rating::Ok: ratings_.show(Ratings::Kind::Ok); break;
+  switch (rules::rate(reaction)) {
+    case rules::Rating::Perfect: ratings_.show(Ratings::Kind::Perfect); break;
+    case rules::Rating::Good: ratings_.show(Ratings::Kind::Good); break;
+    case rules::Rating::Ok: ratings_.show(Ratings::Kind::Ok); break;
   }
 }
 
@@ -202,7 +202,7 @@ void Stage6Home::gameOver() {
   detachControls();
   cancelTimer(roundTimer);
   pauseButton_->isVisible = replayButton_->isVisible = false;
-  auto end = endFor(roundsWon);
+  auto end = rules::endFor(roundsWon);
   if (end.win)
     finishWin(end.value, end.stars, facts().bounds);
   else
@@ -211,7 +211,7 @@ void Stage6Home::gameOver() {
 
 void Stage6Home::finishedGame() {
   playScene::stopAllSound();
-  finishWin(kRounds, 5, facts().bounds);
+  finishWin(rules::kRounds, 5, facts().bounds);
 }
 
 void Stage6Home::removeFoods() {

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "game/Stage6/Stage6HomeGui.hpp"
-#include "game/Stage6/foodRound.hpp"
+#include "game/Stage6/rules.hpp"
 #include "game/playScene.hpp"
 
 namespace game::Stage6 {
 
 // What a replay resets, readable by tests and bots (init resets only the round's part).
 struct Stage6State {
-  int rowLength = kFirstRow;
+  int rowLength = rules::kFirstRow;
   int roundsWon = 0;
   bool leadIn = false;  // the first round's lead-in has run in this game
 };
@@ -36,7 +36,7 @@ class Stage6Home : public GameTickScene, public Stage6State {
   void gameOver();
 
   // The round's state.
-  std::array<int, kKinds + 1> counts{};  // presses still owed per kind (1 to 6)
+  std::array<int, rules::kKinds + 1> counts{};  // presses still owed per kind (1 to 6)
   bool tapsBlocked = false;
   int t = 0;            // 100 lower every round tick
   int count = 0;        // 100 higher every tick of the answer window

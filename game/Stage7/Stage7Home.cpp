@@ -56,7 +56,7 @@ void Stage7Home::ViewBoard() {
   removePieces();
   sum_->isVisible = sub_->isVisible = equal_->isVisible = false;
   state = ReadyState::Play;
-  question = dealQuestion();
+  question = rules::dealQuestion();
   (question.operation == 1 ? sum_ : sub_)->isVisible = true;
   const auto& da = gui_.digit[question.a];
   const auto& db = gui_.digit[question.b];

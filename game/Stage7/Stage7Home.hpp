@@ -5,14 +5,14 @@
 #include <memory>
 
 #include "game/Stage7/Stage7HomeGui.hpp"
-#include "game/Stage7/question.hpp"
+#include "game/Stage7/rules.hpp"
 #include "game/owedTaps.hpp"
 
 namespace game::Stage7 {
 
 // What Init resets, readable by tests and bots.
 struct Stage7State {
-  Question question;
+  rules::Question question;
   std::array<int, 3> counts{};  // taps the tile in slot 1 to 3 still owes
   int roundsDone = 0;
   int total = 0;
@@ -32,7 +32,7 @@ class Stage7Home : public OwedTapsScene<Stage7State> {
  protected:
   void buildView(pf::Group& view) override;
   void dealRound() override { ViewBoard(); }
-  int roundLimit() const override { return kLimit; }
+  int roundLimit() const override { return rules::kLimit; }
   void resetGame() override;
   void gameOver() override;
   void finishedGame() override;

@@ -106,7 +106,7 @@ TEST_F(Stage1Road, StartSignUpPlayStageOneWinAndGoHome) {
   ASSERT_TRUE(stage);
 
   // Played to 30 points: two stars.
-  int64_t f0 = hl::frame() - (game::Stage1::Stage1Home::kStartCount - stage->count) / 31;
+  int64_t f0 = hl::frame() - (game::Stage1::rules::kStartCount - stage->count) / game::Stage1::rules::kStep;
   bool midShot = false;
   stage1bot::Bot bot{f0, 30};
   bot.onTick = [&](int tick) {

@@ -3,10 +3,11 @@
 
 #include <vector>
 
-#include "game/Stage11/lean.hpp"
+#include "game/Stage11/rules.hpp"
 #include "game/playScene.hpp"
 
 using namespace game::Stage11;
+using namespace game::Stage11::rules;
 
 TEST(Stage11Rules, DriftStepsOnTheScheduleAndSpeedsUpToEveryTwoTicks) {
   int lean = 0;

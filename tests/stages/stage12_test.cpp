@@ -1,10 +1,11 @@
 // Stage 12, catch the money: its rules, and the scene played to its ends.
 #include <gtest/gtest.h>
 
-#include "game/Stage12/catchRules.hpp"
+#include "game/Stage12/rules.hpp"
 #include "game/playScene.hpp"
 
 using namespace game::Stage12;
+using namespace game::Stage12::rules;
 
 TEST(Stage12Rules, LanesRatingsValueAndGaps) {
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(laneOf(laneX(k)), k);
@@ -86,7 +87,7 @@ TEST_F(Stage12Test, TheLeadInAndTheFirstFlight) {
   ASSERT_TRUE(s->note);
   EXPECT_TRUE(s->catchable);
   EXPECT_DOUBLE_EQ(s->reactionStart, 1000);
-  EXPECT_FLOAT_EQ(s->note->x, game::Stage12::laneX(s->lane));
+  EXPECT_FLOAT_EQ(s->note->x, game::Stage12::rules::laneX(s->lane));
   EXPECT_FALSE(hl::findByName("smallNote" + std::to_string(s->lane))->isVisible);
   // Uncaught, it leaves the top on the 24th frame of its flight and the game is lost that frame.
   toFrame(56);
@@ -145,7 +146,7 @@ TEST_F(Stage12Test, TheNextNoteComesAfterTheGap) {
     ASSERT_TRUE(hl::runUntil([&] { return s->notes == 2; }, 60));
     // The game tick (every 3 frames) launches on its gapTicks-th tick without a catchable note.
     const int64_t ticks = (hl::frame() - cleared + 2) / 3;
-    EXPECT_EQ(ticks, game::Stage12::gapTicks(gap)) << gap;
+    EXPECT_EQ(ticks, game::Stage12::rules::gapTicks(gap)) << gap;
     pf::scene::gotoScene("Home.Home");
     hl::step(1);
   }

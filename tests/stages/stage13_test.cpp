@@ -5,10 +5,11 @@
 #include <random>
 #include <set>
 
-#include "game/Stage13/row.hpp"
+#include "game/Stage13/rules.hpp"
 #include "game/playScene.hpp"
 
 using namespace game::Stage13;
+using namespace game::Stage13::rules;
 
 namespace {
 // Draws from a queue first, then always the low end of the range.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/Stage14/Stage14Home.hpp"
-#include "game/Stage14/balance.hpp"
+#include "game/Stage14/rules.hpp"
 #include "game/common.hpp"
 #include "game/content.hpp"
 #include "game/registry.hpp"
@@ -23,18 +23,18 @@ using namespace playtest;
 using game::Stage14::Stage14Home;
 namespace hl = pf::headless;
 
-namespace balance = game::Stage14::balance;
-using balance::Look;
+namespace rules = game::Stage14::rules;
+using rules::Look;
 
 TEST(Stage14Rules, DriftStepsComeFasterDownToEveryFifthTick) {
-  balance::Schedule s;
+  rules::Schedule s;
   std::vector<int> driftTicks;
   for (int tick = 1; tick <= 400; ++tick) {
     auto t = s.tick();
     if (tick <= 20) {
-      EXPECT_EQ(t, balance::Schedule::Tick::LeadIn) << tick;
+      EXPECT_EQ(t, rules::Schedule::Tick::LeadIn) << tick;
     }
-    if (t == balance::Schedule::Tick::Drift) driftTicks.push_back(tick);
+    if (t == rules::Schedule::Tick::Drift) driftTicks.push_back(tick);
   }
   ASSERT_GE(driftTicks.size(), 20u);
   EXPECT_EQ(driftTicks[0], 21);
@@ -42,27 +42,27 @@ TEST(Stage14Rules, DriftStepsComeFasterDownToEveryFifthTick) {
     int expected = i <= 16 ? 21 - static_cast<int>(i) : 5;  // 20, 19, ... 5, then 5
     EXPECT_EQ(driftTicks[i] - driftTicks[i - 1], expected) << "step " << i;
   }
-  EXPECT_EQ(s.interval, balance::kMinInterval);
+  EXPECT_EQ(s.interval, rules::kMinInterval);
 }
 
 TEST(Stage14Rules, MovesAndEnd) {
   // Level: the coin decides; tilted: drift pushes further away from level whatever the coin.
-  EXPECT_EQ(balance::drift(0, 1), 3);
-  EXPECT_EQ(balance::drift(0, 2), -3);
-  EXPECT_EQ(balance::drift(1, 2), 4);
-  EXPECT_EQ(balance::drift(-1, 1), -4);
+  EXPECT_EQ(rules::drift(0, 1), 3);
+  EXPECT_EQ(rules::drift(0, 2), -3);
+  EXPECT_EQ(rules::drift(1, 2), 4);
+  EXPECT_EQ(rules::drift(-1, 1), -4);
   // A press on the level scale makes the pressed side the lower one.
-  EXPECT_EQ(balance::press(0, 1), 1);
-  EXPECT_EQ(balance::press(0, 2), -1);
-  EXPECT_EQ(balance::press(5, 2), 4);
+  EXPECT_EQ(rules::press(0, 1), 1);
+  EXPECT_EQ(rules::press(0, 2), -1);
+  EXPECT_EQ(rules::press(5, 2), 4);
   // Unopposed: 53 steps leave the lower side 79.5 down, the 54th ends the game.
   int d = 0;
-  for (int i = 0; i < 53; ++i) d = balance::drift(d, 2);
+  for (int i = 0; i < 53; ++i) d = rules::drift(d, 2);
   EXPECT_EQ(d, -159);
-  EXPECT_FALSE(balance::ended(d));
-  EXPECT_TRUE(balance::ended(balance::drift(d, 1)));
-  EXPECT_TRUE(balance::ended(160));
-  EXPECT_FALSE(balance::ended(159));
+  EXPECT_FALSE(rules::ended(d));
+  EXPECT_TRUE(rules::ended(rules::drift(d, 1)));
+  EXPECT_TRUE(rules::ended(160));
+  EXPECT_FALSE(rules::ended(159));
 }
 
 TEST(Stage14Rules, PointsStarsAndLooks) {
@@ -70,9 +70,9 @@ TEST(Stage14Rules, PointsStarsAndLooks) {
     int frames, points, stars;
   };
   for (auto c : std::vector<Case>{{1, 1, 0}, {467, 159, 0}, {468, 160, 1}, {702, 239, 4}, {703, 240, 5}}) {
-    int p = balance::points(balance::kPerFrame * c.frames);
+    int p = rules::points(rules::kPerFrame * c.frames);
     EXPECT_EQ(p, c.points) << c.frames;
-    EXPECT_EQ(game::playScene::starsForPoints(p, balance::kBounds), c.stars) << c.frames;
+    EXPECT_EQ(game::playScene::starsForPoints(p, rules::kBounds), c.stars) << c.frames;
   }
   struct LookCase {
     int d;
@@ -80,7 +80,7 @@ TEST(Stage14Rules, PointsStarsAndLooks) {
   };
   for (auto c : std::vector<LookCase>{{0, Look::Level}, {10, Look::Level}, {-10, Look::Level}, {11, Look::LeftLow},
                                       {-11, Look::RightLow}, {160, Look::LeftLow}})
-    EXPECT_EQ(balance::look(c.d), c.look) << c.d;
+    EXPECT_EQ(rules::look(c.d), c.look) << c.d;
 }
 
 // --- the scene -------------------------------------------------------------------------------------
@@ -226,14 +226,14 @@ TEST_F(Stage14Test, APressThatSinksASideInThePauseFrameEndsTheGameOnceAtTheResum
   };
   bot.play([&] { return !popups.wins.empty() || !popups.pauses.empty(); });
   ASSERT_EQ(popups.pauses.size(), 1u);
-  EXPECT_TRUE(game::Stage14::balance::ended(s->d));
+  EXPECT_TRUE(game::Stage14::rules::ended(s->d));
   hl::step(30);
   EXPECT_FALSE(s->hasEnded());  // the end test waits for the resume
   EXPECT_TRUE(popups.wins.empty());
   popups.resume();
   hl::step(1);
   ASSERT_EQ(popups.wins.size(), 1u);
-  EXPECT_EQ(popups.wins[0].value, game::Stage14::balance::points(34 * 300));
+  EXPECT_EQ(popups.wins[0].value, game::Stage14::rules::points(34 * 300));
   EXPECT_FALSE(s->perFrameAttached());
   // Nothing of the ended game comes back: neither a pause nor its resume opens another popup.
   hl::step(20);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/Stage15/Stage15Home.hpp"
-#include "game/Stage15/likeDislike.hpp"
+#include "game/Stage15/rules.hpp"
 #include "game/common.hpp"
 #include "game/content.hpp"
 #include "game/registry.hpp"
@@ -24,7 +24,7 @@ using game::Stage15::PressState;
 using game::Stage15::Stage15Home;
 namespace hl = pf::headless;
 
-namespace ld = game::Stage15::likeDislike;
+namespace ld = game::Stage15::rules;
 using ld::Rating;
 
 TEST(Stage15Rules, RoundClockRunsOutOnItsTick) {

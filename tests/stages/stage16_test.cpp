@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/Stage16/Stage16Home.hpp"
-#include "game/Stage16/door.hpp"
+#include "game/Stage16/rules.hpp"
 #include "game/common.hpp"
 #include "game/content.hpp"
 #include "game/registry.hpp"
@@ -24,8 +24,8 @@ using namespace playtest;
 using game::Stage16::Stage16Home;
 namespace hl = pf::headless;
 
-namespace door = game::Stage16::door;
-using door::Kind;
+namespace rules = game::Stage16::rules;
+using rules::Kind;
 
 TEST(Stage16Rules, APressScoresOnTheOtherKindsSide) {
   struct Case {
@@ -34,9 +34,9 @@ TEST(Stage16Rules, APressScoresOnTheOtherKindsSide) {
   };
   // Boy visitor, boy left: the girl on the right scores. Girl visitor, girl left: the right (boy) scores.
   for (auto c : std::vector<Case>{{1, 1, false}, {1, 2, true}, {2, 1, true}, {2, 2, false}}) {
-    Kind v = door::visitor(c.random1);
-    EXPECT_EQ(door::scores(door::leftKind(c.random2), v), c.leftScores) << c.random1 << c.random2;
-    EXPECT_EQ(door::scores(door::rightKind(c.random2), v), !c.leftScores) << c.random1 << c.random2;
+    Kind v = rules::visitor(c.random1);
+    EXPECT_EQ(rules::scores(rules::leftKind(c.random2), v), c.leftScores) << c.random1 << c.random2;
+    EXPECT_EQ(rules::scores(rules::rightKind(c.random2), v), !c.leftScores) << c.random1 << c.random2;
   }
 }
 
@@ -44,10 +44,10 @@ TEST(Stage16Rules, GameClockWarnsAndRunsOutOnItsTicks) {
   struct Case {
     int start, warnTick, outTick;
   };
-  for (auto c : std::vector<Case>{{door::kFirstGameClock, 455, 649}, {door::kReplayGameClock, 452, 646}}) {
-    auto at = [&](int tick) { return c.start - door::kGameStep * tick; };
-    EXPECT_GE(at(c.warnTick - 1), door::kWarnBelow);
-    EXPECT_LT(at(c.warnTick), door::kWarnBelow);
+  for (auto c : std::vector<Case>{{rules::kFirstGameClock, 455, 649}, {rules::kReplayGameClock, 452, 646}}) {
+    auto at = [&](int tick) { return c.start - rules::kGameStep * tick; };
+    EXPECT_GE(at(c.warnTick - 1), rules::kWarnBelow);
+    EXPECT_LT(at(c.warnTick), rules::kWarnBelow);
     EXPECT_GE(at(c.outTick - 1), 0);
     EXPECT_LT(at(c.outTick), 0);
   }
@@ -59,7 +59,7 @@ TEST(Stage16Rules, Stars) {
     int points, stars;
   };
   for (auto c : std::vector<Case>{{0, 0}, {24, 0}, {25, 1}, {27, 1}, {28, 2}, {36, 4}, {37, 5}, {60, 5}})
-    EXPECT_EQ(starsForPoints(c.points, door::kBounds), c.stars) << c.points;
+    EXPECT_EQ(starsForPoints(c.points, rules::kBounds), c.stars) << c.points;
 }
 
 // --- the scene -------------------------------------------------------------------------------------

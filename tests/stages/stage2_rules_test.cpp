@@ -1,7 +1,7 @@
 // Stage 2's rules: the paper rate by the clock, the columns, the catch and loss geometry.
 #include <gtest/gtest.h>
 
-#include "game/Stage2/Stage2Rules.hpp"
+#include "game/Stage2/rules.hpp"
 #include "platform/random.hpp"
 #include "support/headless_fixture.hpp"
 

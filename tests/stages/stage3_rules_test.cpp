@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "game/Stage3/Stage3Rules.hpp"
+#include "game/Stage3/rules.hpp"
 #include "platform/random.hpp"
 #include "support/headless_fixture.hpp"
 

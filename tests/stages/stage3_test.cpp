@@ -1,7 +1,7 @@
 // Stage 3, brush the stains: its timeline on the frames that matter, the track, the stain's moves and
 // hits, pause and replay at the moments that matter, and a bot that plays it to each end.
 #include "game/Stage3/Stage3Home.hpp"
-#include "game/Stage3/Stage3Rules.hpp"
+#include "game/Stage3/rules.hpp"
 #include "game/registry.hpp"
 #include "platform/audio.hpp"
 #include "platform/random.hpp"

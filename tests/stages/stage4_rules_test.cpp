@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "game/Stage4/Stage4Rules.hpp"
+#include "game/Stage4/rules.hpp"
 #include "platform/random.hpp"
 #include "support/headless_fixture.hpp"
 

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "game/Stage5/Stage5Home.hpp"
-#include "game/Stage5/colourDeal.hpp"
+#include "game/Stage5/rules.hpp"
 #include "game/registry.hpp"
 #include "platform/audio.hpp"
 #include "platform/random.hpp"
@@ -16,6 +16,7 @@
 #include "support/headless_fixture.hpp"
 
 using namespace game::Stage5;
+using namespace game::Stage5::rules;
 
 using Stage5Rules = HeadlessTest;
 

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "game/Stage6/Stage6Home.hpp"
-#include "game/Stage6/foodRound.hpp"
+#include "game/Stage6/rules.hpp"
 #include "game/registry.hpp"
 #include "platform/audio.hpp"
 #include "platform/random.hpp"
@@ -20,6 +20,7 @@
 #include "support/headless_fixture.hpp"
 
 using namespace game::Stage6;
+using namespace game::Stage6::rules;
 
 using Stage6Rules = HeadlessTest;
 

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "game/Stage7/Stage7Home.hpp"
-#include "game/Stage7/question.hpp"
+#include "game/Stage7/rules.hpp"
 #include "game/registry.hpp"
 #include "platform/audio.hpp"
 #include "platform/random.hpp"
@@ -15,6 +15,7 @@
 #include "support/headless_fixture.hpp"
 
 using namespace game::Stage7;
+using namespace game::Stage7::rules;
 
 using Stage7Rules = HeadlessTest;
 

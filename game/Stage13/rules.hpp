@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace game::Stage13 {
+namespace game::Stage13::rules {
 
 struct Cell {
   bool gap = false;
@@ -38,4 +38,4 @@ Row makeRow(const std::function<int(int, int)>& draw);
 // Screen-independent place of cell k within the row's group.
 constexpr float cellX(int k) { return 25.0f + 45.0f * static_cast<float>(k - 1); }
 
-}  // namespace game::Stage13
+}  // namespace game::Stage13::rules

@@ -1,8 +1,8 @@
-#include "game/Stage6/foodRound.hpp"
+#include "game/Stage6/rules.hpp"
 
 #include "platform/random.hpp"
 
-namespace game::Stage6 {
+namespace game::Stage6::rules {
 
 namespace {
 // The idx-th (1-based) kind of 1..6 that is none of `not_`.
@@ -61,4 +61,4 @@ End endFor(int roundsWon) {
   return {true, roundsWon, roundsWon - 5};
 }
 
-}  // namespace game::Stage6
+}  // namespace game::Stage6::rules

@@ -6,7 +6,7 @@
 // comparisons with 0, ±30 and ±60 degrees are exact; rotations are derived from it.
 #include <cstdint>
 
-namespace game::Stage11 {
+namespace game::Stage11::rules {
 
 constexpr int kUnitsPerDegree = 5;        // one unit is 0.2 degrees
 constexpr int kPressUnits = 2;            // a press leans by 0.4 degrees
@@ -69,4 +69,4 @@ constexpr int64_t finalHundredths(int64_t t) { return t + 10 <= 0 ? 0 : (t + 10)
 // The result: 10 × final time − 0.5 rounded half up, i.e. whole 200 ms periods in t + 10 ms.
 constexpr int64_t finalPoints(int64_t t) { return finalHundredths(t) / 10; }
 
-}  // namespace game::Stage11
+}  // namespace game::Stage11::rules

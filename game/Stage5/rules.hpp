@@ -2,7 +2,7 @@
 // Stage 5's rules that need no scene: the colour deal, the round limits, the star bounds.
 #include <array>
 
-namespace game::Stage5 {
+namespace game::Stage5::rules {
 
 // Colours 1 to 5: blue, green, purple, red, yellow.
 inline constexpr int kColours = 5;
@@ -25,4 +25,4 @@ ColourDeal dealColours();
 // The round clock's start for round r (1 to 10): 1600 up to round 6, then 100 less a round.
 int roundLimit(int round);
 
-}  // namespace game::Stage5
+}  // namespace game::Stage5::rules

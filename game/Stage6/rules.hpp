@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-namespace game::Stage6 {
+namespace game::Stage6::rules {
 
 inline constexpr int kKinds = 6;
 inline constexpr int kFirstRow = 3, kLongestRow = 6, kRounds = 10;
@@ -42,4 +42,4 @@ struct End {
 };
 End endFor(int roundsWon);
 
-}  // namespace game::Stage6
+}  // namespace game::Stage6::rules

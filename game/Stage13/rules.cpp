@@ -1,6 +1,6 @@
-#include "game/Stage13/row.hpp"
+#include "game/Stage13/rules.hpp"
 
-namespace game::Stage13 {
+namespace game::Stage13::rules {
 
 Row makeRow(const std::function<int(int, int)>& draw) {
   Row row;
@@ -35,4 +35,4 @@ Row makeRow(const std::function<int(int, int)>& draw) {
   return row;
 }
 
-}  // namespace game::Stage13
+}  // namespace game::Stage13::rules

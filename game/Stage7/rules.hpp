@@ -2,7 +2,7 @@
 // Stage 7's rules that need no scene: the question, its three tiles and the taps they owe.
 #include <array>
 
-namespace game::Stage7 {
+namespace game::Stage7::rules {
 
 inline constexpr int kLimit = 1900;
 
@@ -23,4 +23,4 @@ Question layTiles(int a, int b, int operation, int resultSlot, int random0, int 
 // random0, randomResult1 (never the result) and randomResult2 (never randomResult1), in that order.
 Question dealQuestion();
 
-}  // namespace game::Stage7
+}  // namespace game::Stage7::rules

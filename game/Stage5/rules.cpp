@@ -1,8 +1,8 @@
-#include "game/Stage5/colourDeal.hpp"
+#include "game/Stage5/rules.hpp"
 
 #include "platform/random.hpp"
 
-namespace game::Stage5 {
+namespace game::Stage5::rules {
 
 ColourDeal layColours(int random0, int random1, int random2, int random3, int random4) {
   ColourDeal d;
@@ -41,4 +41,4 @@ ColourDeal dealColours() {
 
 int roundLimit(int round) { return round <= 6 ? 1600 : 1600 - 100 * (round - 6); }
 
-}  // namespace game::Stage5
+}  // namespace game::Stage5::rules

@@ -2,7 +2,7 @@
 // Stage 12's rules that need no scene: lanes, the rating of a reaction time, the game's value.
 #include <cmath>
 
-namespace game::Stage12 {
+namespace game::Stage12::rules {
 
 constexpr float laneX(int lane) { return 50.0f + 110.0f * static_cast<float>(lane - 1); }
 inline int laneOf(float x) { return static_cast<int>(std::floor((x - 50.0f) / 110.0f + 0.5f)) + 1; }
@@ -21,4 +21,4 @@ inline int valueOf(double sum) { return sum <= 0 ? 1 : static_cast<int>(std::flo
 // falls by 100 a tick and the note comes on the tick it falls below 0.
 constexpr int gapTicks(int gap) { return gap < 0 ? 1 : gap / 100 + 1; }
 
-}  // namespace game::Stage12
+}  // namespace game::Stage12::rules

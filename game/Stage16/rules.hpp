@@ -2,7 +2,7 @@
 // Stage 16's rules, free of the scene: the judgement of a press, the clocks and the stars.
 #include "game/playScene.hpp"
 
-namespace game::Stage16::door {
+namespace game::Stage16::rules {
 
 enum class Kind { Boy, Girl };
 
@@ -25,4 +25,4 @@ constexpr Kind rightKind(int random2) { return random2 == 1 ? Kind::Girl : Kind:
 // A press scores on the side of the figure of the other kind than the visitor, and loses on the other.
 constexpr bool scores(Kind buttonKind, Kind visitorKind) { return buttonKind != visitorKind; }
 
-}  // namespace game::Stage16::door
+}  // namespace game::Stage16::rules

@@ -5,7 +5,7 @@
 
 #include "game/playScene.hpp"
 
-namespace game::Stage15::likeDislike {
+namespace game::Stage15::rules {
 
 inline constexpr int kRounds = 10;
 inline constexpr int kFirstLimit = 2100;
@@ -32,4 +32,4 @@ inline int value(const std::vector<double>& times) {
   return static_cast<int>(std::floor(sum / kRounds));
 }
 
-}  // namespace game::Stage15::likeDislike
+}  // namespace game::Stage15::rules

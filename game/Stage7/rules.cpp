@@ -1,8 +1,8 @@
-#include "game/Stage7/question.hpp"
+#include "game/Stage7/rules.hpp"
 
 #include "platform/random.hpp"
 
-namespace game::Stage7 {
+namespace game::Stage7::rules {
 
 Question layTiles(int a, int b, int operation, int resultSlot, int random0, int randomResult1, int randomResult2) {
   Question q;
@@ -39,4 +39,4 @@ Question dealQuestion() {
   return layTiles(a, b, operation, slot, random0, r1, r2);
 }
 
-}  // namespace game::Stage7
+}  // namespace game::Stage7::rules

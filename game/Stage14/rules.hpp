@@ -4,7 +4,7 @@
 // on opposite sides of it.
 #include "game/playScene.hpp"
 
-namespace game::Stage14::balance {
+namespace game::Stage14::rules {
 
 inline constexpr int kStartInterval = 200;
 inline constexpr int kMinInterval = 40;
@@ -53,4 +53,4 @@ constexpr int points(int frameCount) { return frameCount / 100 + 1; }
 enum class Look { LeftLow, Level, RightLow };
 constexpr Look look(int d) { return d > 10 ? Look::LeftLow : d < -10 ? Look::RightLow : Look::Level; }
 
-}  // namespace game::Stage14::balance
+}  // namespace game::Stage14::rules
