@@ -13,6 +13,8 @@
 #include "platform/owner.hpp"
 #include "testkit/built_stages.hpp"
 #include "stages/play_support.hpp"
+#include "stages/real_popups.hpp"
+#include "support/screenshots.hpp"
 
 using namespace playtest;
 namespace hl = pf::headless;
@@ -64,6 +66,14 @@ class Contract : public PlayTest, public ::testing::WithParamInterface<BuiltStag
   int64_t f0 = 0;
   std::string name;
 };
+
+// The same games with the real popups, whose win popup records the result and asks an unreachable service.
+class ContractWithRealPopups : public WithRealPopups<Contract> {
+ protected:
+  ContractWithRealPopups() : WithRealPopups<Contract>("contract-device") {}
+};
+
+std::string stageName(const ::testing::TestParamInfo<BuiltStage>& i) { return "Stage" + std::to_string(i.param.stage); }
 
 }  // namespace
 
@@ -158,7 +168,16 @@ TEST(BuiltStages, AreTheStageTableRowForRow) {
   EXPECT_EQ(table.size(), static_cast<size_t>(game::kStageCount));
 }
 
-INSTANTIATE_TEST_SUITE_P(Built, Contract, ::testing::ValuesIn(builtStages()),
-                         [](const ::testing::TestParamInfo<BuiltStage>& i) {
-                           return "Stage" + std::to_string(i.param.stage);
-                         });
+TEST_P(ContractWithRealPopups, TheSeededBotGameEndsOnTheWinPopupWhichSavesThePinnedResult) {
+  start();
+  GetParam().play(f0, [] { return hl::findByName("popupWin") != nullptr; });
+  ASSERT_TRUE(hl::findByName("popupWin")) << hl::dumpTree();
+  hl::step(6 * 21 + 10);  // every star shown and the buttons in
+  const auto& saved = game::G.results.LstState[static_cast<size_t>(GetParam().stage - 1)];
+  EXPECT_EQ(saved.Point, GetParam().pin.value);
+  EXPECT_EQ(saved.Star, GetParam().pin.stars);
+  testsupport::checkScreenshot("stage" + std::to_string(GetParam().stage) + "_win_popup", 360, 640);
+}
+
+INSTANTIATE_TEST_SUITE_P(Built, Contract, ::testing::ValuesIn(builtStages()), stageName);
+INSTANTIATE_TEST_SUITE_P(Built, ContractWithRealPopups, ::testing::ValuesIn(builtStages()), stageName);

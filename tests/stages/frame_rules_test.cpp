@@ -136,7 +136,8 @@ TEST_F(FrameRules, PopupsGoWhereTheStagesFactsPlaceThem) {
   struct Case {
     int stage;
     bool pauseInView, resultInView;
-  } cases[] = {{1, true, true}, {6, false, false}, {17, true, false}};
+    int starsFor7;  // 7 points against the stage's bounds
+  } cases[] = {{1, true, true, 0}, {6, false, false, 2}, {17, true, false, 2}};
   for (auto c : cases) {
     popups.pauses.clear();
     popups.wins.clear();
@@ -149,7 +150,7 @@ TEST_F(FrameRules, PopupsGoWhereTheStagesFactsPlaceThem) {
     popups.resume();
     s->finishWin(7);
     ASSERT_EQ(popups.wins.size(), 1u);
-    EXPECT_EQ(popups.wins[0].stars, game::playScene::stars(c.stage, 7, game::stageFacts(c.stage).bounds));
+    EXPECT_EQ(popups.wins[0].stars, c.starsFor7) << c.stage;
     EXPECT_EQ(popups.wins[0].group->parent() == s->view.get(), c.resultInView) << c.stage;
     pf::scene::gotoScene("Home.Home");
     EXPECT_TRUE(popups.wins[0].group->isRemoved() || c.resultInView);

@@ -290,7 +290,8 @@ TEST_F(ReadyTickFrame, GoOnTheFifthTickDealOnTheEleventhAndRoundsToTheWinPopup) 
   ASSERT_EQ(popups.wins.size(), 1u);
   EXPECT_EQ(popups.wins[0].value, s->mean);
   EXPECT_EQ(popups.wins[0].labels, (std::vector<int>{3000, 2900, 2800, 2700, 2600}));
-  EXPECT_EQ(popups.wins[0].stars, game::playScene::starsForTime(s->mean, {3000, 2900, 2800, 2700, 2600}));
+  EXPECT_LE(s->mean, 2600);  // a quick game: at or under the fifth bound
+  EXPECT_EQ(popups.wins[0].stars, 5);
 }
 
 TEST_F(ReadyTickFrame, AClockThatRunsOutFailsAfter300msAndReplayRestartsFromStart) {

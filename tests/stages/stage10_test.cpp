@@ -406,13 +406,9 @@ INSTANTIATE_TEST_SUITE_P(Stage10, Stage10Bot,
 
 class Stage10Screens : public RealPopupsTest {};
 
-TEST_F(Stage10Screens, MidGameAndTheWinPopup) {
+TEST_F(Stage10Screens, MidGame) {
   auto s = open<Stage10Home>("Stage10.Stage10Home");
   ASSERT_TRUE(hl::runUntil([&] { return s->state == game::ReadyState::Play; }, 80));
   hl::step(10);
   shoot("stage10_midgame");
-  stage10bot::Bot{}.play(hl::frame(), [&] { return hl::findByName("popupWin") != nullptr; });
-  ASSERT_TRUE(hl::findByName("popupWin"));
-  hl::step(140);
-  shoot("stage10_win_popup");
 }

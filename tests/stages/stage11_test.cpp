@@ -362,7 +362,7 @@ class Stage11Shots : public RealPopupsTest {
 };
 }  // namespace
 
-TEST_F(Stage11Shots, MidGameAndTheWinPopup) {
+TEST_F(Stage11Shots, MidGameInTheThirtyDegreeBand) {
   auto s = open<Stage11Home>("Stage11.Stage11Home");
   // Balanced for a while, then leaning far to the right in the 30-degree band.
   stage11bot::Bot{30}.play([] { return false; }, 200);
@@ -371,9 +371,4 @@ TEST_F(Stage11Shots, MidGameAndTheWinPopup) {
   auto mid = testsupport::shootPicture(shots, "stage11_midgame");
   ASSERT_TRUE(mid);
   EXPECT_TRUE(hl::findByName("miralune30")->visibleInEffect());
-  s->lean = 300;
-  ASSERT_TRUE(hl::runUntil([] { return hl::findByName("popupWin") != nullptr; }, 40));
-  hl::step(30 + 21);
-  auto win = testsupport::shootPicture(shots, "stage11_win_popup");
-  ASSERT_TRUE(win);
 }

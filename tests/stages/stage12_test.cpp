@@ -87,7 +87,7 @@ TEST_F(Stage12Test, TheLeadInAndTheFirstFlight) {
   ASSERT_TRUE(s->note);
   EXPECT_TRUE(s->catchable);
   EXPECT_DOUBLE_EQ(s->reactionStart, 1000);
-  EXPECT_FLOAT_EQ(s->note->x, game::Stage12::rules::laneX(s->lane));
+  EXPECT_FLOAT_EQ(s->note->x, 50.0f + 110.0f * static_cast<float>(s->lane - 1));  // lanes at 50, 160, 270
   EXPECT_FALSE(hl::findByName("smallNote" + std::to_string(s->lane))->isVisible);
   // Uncaught, it leaves the top on the 24th frame of its flight and the game is lost that frame.
   toFrame(56);
@@ -135,7 +135,10 @@ TEST_F(Stage12Test, CatchesRatingsAndPressesThatDoNothing) {
 }
 
 TEST_F(Stage12Test, TheNextNoteComesAfterTheGap) {
-  for (int gap : {500, 999, 1000}) {
+  struct Case {
+    int gap, ticks;
+  } cases[] = {{500, 6}, {999, 10}, {1000, 11}};
+  for (auto [gap, gapTicks] : cases) {
     auto s = start();
     toFrame(34);
     pressLane(s->lane);
@@ -144,9 +147,9 @@ TEST_F(Stage12Test, TheNextNoteComesAfterTheGap) {
     EXPECT_FALSE(s->note);  // the caught note goes with the end of the 600 ms
     int64_t cleared = hl::frame();
     ASSERT_TRUE(hl::runUntil([&] { return s->notes == 2; }, 60));
-    // The game tick (every 3 frames) launches on its gapTicks-th tick without a catchable note.
+    // The game tick (every 3 frames) launches on its gap / 100 + 1-th tick without a catchable note.
     const int64_t ticks = (hl::frame() - cleared + 2) / 3;
-    EXPECT_EQ(ticks, game::Stage12::rules::gapTicks(gap)) << gap;
+    EXPECT_EQ(ticks, gapTicks) << gap;
     pf::scene::gotoScene("Home.Home");
     hl::step(1);
   }
@@ -314,7 +317,7 @@ class Stage12Shots : public RealPopupsTest {
 };
 }  // namespace
 
-TEST_F(Stage12Shots, MidGameAndTheWinPopup) {
+TEST_F(Stage12Shots, MidGameAndACatch) {
   pf::random::seed(12);
   auto s = open<Stage12Home>("Stage12.Stage12Home");
   ASSERT_TRUE(hl::runUntil([&] { return s->notes == 1 && s->note && s->note->y < game::G.Y - 40; }, 200));
@@ -323,8 +326,4 @@ TEST_F(Stage12Shots, MidGameAndTheWinPopup) {
   stage12bot::Bot{0}.press("Button" + std::to_string(s->lane));
   hl::step(2);
   ASSERT_TRUE(testsupport::shootPicture(shots, "stage12_caught"));
-  stage12bot::Bot{10}.play([] { return hl::findByName("popupWin") != nullptr; });
-  ASSERT_TRUE(hl::findByName("popupWin"));
-  hl::step(21 * 6);
-  ASSERT_TRUE(testsupport::shootPicture(shots, "stage12_win_popup"));
 }

@@ -404,14 +404,10 @@ class Stage13Shots : public RealPopupsTest {
 };
 }  // namespace
 
-TEST_F(Stage13Shots, MidGameAndTheWinPopup) {
+TEST_F(Stage13Shots, MidGame) {
   pf::random::seed(13);
   auto s = open<Stage13Home>("Stage13.Stage13Home");
   stage13bot::Bot{1000}.play([&] { return s->points >= 9 && hl::findByName("jump"); });
   hl::step(4);
   ASSERT_TRUE(testsupport::shootPicture(shots, "stage13_midgame"));
-  stage13bot::Bot{1000}.play([] { return hl::findByName("popupWin") != nullptr; });
-  ASSERT_TRUE(hl::findByName("popupWin"));
-  hl::step(21 * 6);
-  ASSERT_TRUE(testsupport::shootPicture(shots, "stage13_win_popup"));
 }

@@ -285,15 +285,16 @@ class Stage14Shots : public playtest::WithRealPopups<Stage14Test> {
 };
 }  // namespace
 
-TEST_F(Stage14Shots, MidGameAndTheWinPopup) {
+TEST_F(Stage14Shots, MidGame) {
   pf::random::seed(3);
   auto s = start();
   stage14bot::Bot bot{500};
+  bool shot = false;
   bot.onFrame = [&](int j) {
-    if (j == 430) testsupport::checkScreenshot("stage14_midgame", 360, 640);
+    if (j != 430) return;
+    testsupport::checkScreenshot("stage14_midgame", 360, 640);
+    shot = true;
   };
-  bot.play([&] { return s->hasEnded(); });
-  ASSERT_TRUE(hl::findByName("popupWin"));
-  hl::step(3 * 21 + 10);
-  testsupport::checkScreenshot("stage14_win_popup", 360, 640);
+  bot.play([&] { return shot || s->hasEnded(); });
+  EXPECT_TRUE(shot);
 }

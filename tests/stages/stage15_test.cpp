@@ -311,7 +311,7 @@ class Stage15Shots : public playtest::WithRealPopups<Stage15Test> {
 };
 }  // namespace
 
-TEST_F(Stage15Shots, MidGameAndTheWinPopup) {
+TEST_F(Stage15Shots, MidSwingAndAnAnsweredRound) {
   pf::random::seed(5);
   auto s = start();
   // Mid-swing in round 1, then the answered round with its rating.
@@ -322,8 +322,4 @@ TEST_F(Stage15Shots, MidGameAndTheWinPopup) {
   press(stage15bot::Bot::shownPicture() == 1 ? "dislikeButton" : "likeButton");
   hl::step(2);
   testsupport::checkScreenshot("stage15_answered", 360, 640);
-  stage15bot::Bot{12}.play([&] { return s->hasEnded(); });
-  ASSERT_TRUE(hl::findByName("popupWin"));
-  hl::step(6 * 21 + 10);
-  testsupport::checkScreenshot("stage15_win_popup", 360, 640);
 }

@@ -333,7 +333,7 @@ class Stage16Shots : public playtest::WithRealPopups<Stage16Test> {
 };
 }  // namespace
 
-TEST_F(Stage16Shots, MidGameAndTheWinPopup) {
+TEST_F(Stage16Shots, MidGame) {
   pf::random::seed(7);
   auto s = start();
   stage16bot::Bot bot{12};
@@ -343,9 +343,7 @@ TEST_F(Stage16Shots, MidGameAndTheWinPopup) {
       shot = true;
       testsupport::checkScreenshot("stage16_midgame", 360, 640);
     }
-    return s->hasEnded();
+    return shot || s->hasEnded();
   });
-  ASSERT_TRUE(hl::findByName("popupWin"));
-  hl::step(6 * 21 + 10);
-  testsupport::checkScreenshot("stage16_win_popup", 360, 640);
+  EXPECT_TRUE(shot);
 }

@@ -30,7 +30,7 @@ class Stage17Popups : public playtest::RealPopupsTest {
 
 }  // namespace
 
-TEST_F(Stage17Popups, ScreenshotsOfAPassAndOfTheWinPopup) {
+TEST_F(Stage17Popups, ScreenshotOfAPass) {
   stage17bot::Bot bot;
   bot.loseInRound = 2;
   // Round 1 in its pass, a pair lit and just cleared.
@@ -39,10 +39,4 @@ TEST_F(Stage17Popups, ScreenshotsOfAPassAndOfTheWinPopup) {
   auto mid = testsupport::shootPicture(shots, "stage17_midgame");
   ASSERT_TRUE(mid);
   EXPECT_GT(mid.distinctColours(4), 50u);
-  bot.play([&] { return static_cast<bool>(hl::findByName("popupWin")); });
-  ASSERT_TRUE(hl::findByName("popupWin"));
-  hl::step(3 * 21 + 10);
-  auto win = testsupport::shootPicture(shots, "stage17_win_popup");
-  ASSERT_TRUE(win);
-  EXPECT_GT(win.distinctColours(4), 50u);
 }

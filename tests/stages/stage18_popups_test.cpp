@@ -29,7 +29,7 @@ class Stage18Popups : public playtest::RealPopupsTest {
 
 }  // namespace
 
-TEST_F(Stage18Popups, ScreenshotsOfATurnAndOfTheWinPopup) {
+TEST_F(Stage18Popups, ScreenshotOfATurn) {
   stage18bot::Bot bot;
   bot.delay = 4;
   // Turn 3, one mosquito squashed, the others coming or landed.
@@ -38,11 +38,4 @@ TEST_F(Stage18Popups, ScreenshotsOfATurnAndOfTheWinPopup) {
   auto mid = testsupport::shootPicture(shots, "stage18_midgame");
   ASSERT_TRUE(mid);
   EXPECT_GT(mid.distinctColours(4), 50u);
-  bot.play([&] { return static_cast<bool>(hl::findByName("popupWin")); });
-  ASSERT_TRUE(hl::findByName("popupWin"));
-  hl::step(3 * 21 * 6 + 10);
-  auto win = testsupport::shootPicture(shots, "stage18_win_popup");
-  ASSERT_TRUE(win);
-  EXPECT_GT(win.distinctColours(4), 50u);
-  EXPECT_GT(game::G.results.LstState[17].Point, 0);  // a time stage's result, stored with its stars
 }

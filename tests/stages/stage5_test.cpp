@@ -384,7 +384,7 @@ TEST_F(Stage5Scene, TheBotPlaysToEachEnd) {
 
 using Stage5Shots = playtest::RealPopupsTest;
 
-TEST_F(Stage5Shots, MidGameAndTheResultPopups) {
+TEST_F(Stage5Shots, MidGameAndTheFailPopup) {
   pf::random::seed(5);
   auto s = open<Stage5Home>("Stage5.Stage5Home");
   stage5bot::Bot bot;
@@ -395,14 +395,8 @@ TEST_F(Stage5Shots, MidGameAndTheResultPopups) {
   hl::step(4);
   auto mid = testsupport::shootPicture(shots, "stage5_midgame");
   ASSERT_TRUE(mid);
-  bot.play([&] { return hl::findByName("popupWin") != nullptr; });
-  hl::step(6 * 21 + 10);  // every star shown and the buttons in
-  ASSERT_TRUE(hl::findByName("popupWin")) << hl::dumpTree();
-  EXPECT_TRUE(testsupport::shootPicture(shots, "stage5_win_popup"));
-  EXPECT_GT(game::G.results.LstState[4].Point, 0);
-  // The fail popup after a wrong colour.
+  // The fail popup after a wrong colour, in a replayed game.
   s->onReplayButtonTap();
-  hl::findByName("popupWin")->removeSelf();
   stage5bot::Bot loser;
   loser.missRound = 2;
   loser.play([&] { return hl::findByName("popupFail") != nullptr; });

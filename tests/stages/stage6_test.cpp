@@ -411,7 +411,7 @@ TEST_F(Stage6Scene, TheBotPlaysToEachEnd) {
 
 using Stage6Shots = playtest::RealPopupsTest;
 
-TEST_F(Stage6Shots, MidGameAndTheResultPopups) {
+TEST_F(Stage6Shots, MidGameTheWindowAndTheFailPopup) {
   pf::random::seed(66);
   auto s = open<Stage6Home>("Stage6.Stage6Home");
   stage6bot::Bot bot;
@@ -422,13 +422,7 @@ TEST_F(Stage6Shots, MidGameAndTheResultPopups) {
   ASSERT_TRUE(hl::runUntil([&] { return hl::findByName("timer")->isVisible; }, 300));
   hl::step(2);
   EXPECT_TRUE(testsupport::shootPicture(shots, "stage6_window"));
-  bot.play([&] { return hl::findByName("popupWin") != nullptr; });
-  hl::step(6 * 21 + 10);
-  ASSERT_TRUE(hl::findByName("popupWin")) << hl::dumpTree();
-  EXPECT_TRUE(testsupport::shootPicture(shots, "stage6_win_popup"));
-  EXPECT_EQ(game::G.results.LstState[5].Point, 10);
   s->onReplayButtonTap();
-  hl::findByName("popupWin")->removeSelf();
   stage6bot::Bot loser;
   loser.stopAfter = 2;
   loser.play([&] { return hl::findByName("popupFail") != nullptr; });

@@ -304,7 +304,7 @@ TEST_F(Stage7Scene, TheBotPlaysToEachEnd) {
 
 using Stage7Shots = playtest::RealPopupsTest;
 
-TEST_F(Stage7Shots, MidGameAndTheResultPopups) {
+TEST_F(Stage7Shots, MidGameAndTheFailPopup) {
   pf::random::seed(7);
   auto s = open<Stage7Home>("Stage7.Stage7Home");
   stage7bot::Bot bot;
@@ -313,13 +313,7 @@ TEST_F(Stage7Shots, MidGameAndTheResultPopups) {
   ASSERT_TRUE(hl::runUntil([&] { return s->state == ReadyState::Play; }, 60));
   hl::step(4);
   EXPECT_TRUE(testsupport::shootPicture(shots, "stage7_midgame"));
-  bot.play([&] { return hl::findByName("popupWin") != nullptr; });
-  hl::step(6 * 21 + 10);
-  ASSERT_TRUE(hl::findByName("popupWin")) << hl::dumpTree();
-  EXPECT_TRUE(testsupport::shootPicture(shots, "stage7_win_popup"));
-  EXPECT_GT(game::G.results.LstState[6].Point, 0);
   s->onReplayButtonTap();
-  hl::findByName("popupWin")->removeSelf();
   stage7bot::Bot loser;
   loser.missRound = 2;
   loser.play([&] { return hl::findByName("popupFail") != nullptr; });
