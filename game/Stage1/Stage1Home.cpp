@@ -171,4 +171,6 @@ void Stage1Home::clearGame() {
   clock_.text->isVisible = false;
 }
 
+std::shared_ptr<pf::Scene> makeHome() { return std::make_shared<Stage1Home>(); }
+
 }  // namespace game::Stage1

@@ -54,4 +54,7 @@ class Stage1Home : public GameTickScene, public Stage1State {
   PointsDisplay points_;
 };
 
+// "Stage1.Stage1Home", for the stage table.
+std::shared_ptr<pf::Scene> makeHome();
+
 }  // namespace game::Stage1

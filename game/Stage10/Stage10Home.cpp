@@ -120,4 +120,6 @@ void Stage10Home::finishedGame() { finishWin(mean); }
 
 void Stage10Home::gameOver() { finishFail(mean); }
 
+std::shared_ptr<pf::Scene> makeHome() { return std::make_shared<Stage10Home>(); }
+
 }  // namespace game::Stage10

@@ -46,4 +46,7 @@ class Stage10Home : public ReadyTickScene, public Stage10State {
   std::shared_ptr<pf::Group> dogLayer_;
 };
 
+// "Stage10.Stage10Home", for the stage table.
+std::shared_ptr<pf::Scene> makeHome();
+
 }  // namespace game::Stage10

@@ -230,4 +230,6 @@ void Stage11Home::clearGame() {
   points_.hide();
 }
 
+std::shared_ptr<pf::Scene> makeHome() { return std::make_shared<Stage11Home>(); }
+
 }  // namespace game::Stage11

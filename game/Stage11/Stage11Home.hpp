@@ -76,4 +76,7 @@ class Stage11Home : public GameTickScene {
   bool frameHeldByPause_ = false;
 };
 
+// "Stage11.Stage11Home", for the stage table.
+std::shared_ptr<pf::Scene> makeHome();
+
 }  // namespace game::Stage11

@@ -222,4 +222,6 @@ void Stage12Home::clearGame() {
   notes = 0;
 }
 
+std::shared_ptr<pf::Scene> makeHome() { return std::make_shared<Stage12Home>(); }
+
 }  // namespace game::Stage12

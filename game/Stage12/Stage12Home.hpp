@@ -67,4 +67,7 @@ class Stage12Home : public GameTickScene {
   Ratings ratings_;
 };
 
+// "Stage12.Stage12Home", for the stage table.
+std::shared_ptr<pf::Scene> makeHome();
+
 }  // namespace game::Stage12

@@ -300,4 +300,6 @@ void Stage13Home::gameOver() {
   finishFail(0);
 }
 
+std::shared_ptr<pf::Scene> makeHome() { return std::make_shared<Stage13Home>(); }
+
 }  // namespace game::Stage13

@@ -68,4 +68,7 @@ class Stage13Home : public ReadyTickScene {
   PointsDisplay points_;
 };
 
+// "Stage13.Stage13Home", for the stage table.
+std::shared_ptr<pf::Scene> makeHome();
+
 }  // namespace game::Stage13

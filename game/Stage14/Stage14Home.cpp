@@ -179,4 +179,6 @@ void Stage14Home::onTouchButton(int id, const pf::TouchEvent& e) {
   }
 }
 
+std::shared_ptr<pf::Scene> makeHome() { return std::make_shared<Stage14Home>(); }
+
 }  // namespace game::Stage14

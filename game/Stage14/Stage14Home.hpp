@@ -63,4 +63,7 @@ class Stage14Home : public GameTickScene, public Stage14State {
   bool buttonsOn_ = false;
 };
 
+// "Stage14.Stage14Home", for the stage table.
+std::shared_ptr<pf::Scene> makeHome();
+
 }  // namespace game::Stage14

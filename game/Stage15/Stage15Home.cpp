@@ -236,4 +236,6 @@ void Stage15Home::clearGame() {
   round = 0;
 }
 
+std::shared_ptr<pf::Scene> makeHome() { return std::make_shared<Stage15Home>(); }
+
 }  // namespace game::Stage15

@@ -65,4 +65,7 @@ class Stage15Home : public GameTickScene {
   bool leadInPaused_ = false;  // the pause came during the lead-in
 };
 
+// "Stage15.Stage15Home", for the stage table.
+std::shared_ptr<pf::Scene> makeHome();
+
 }  // namespace game::Stage15

@@ -170,4 +170,6 @@ void Stage16Home::gameOver() { finishFail(points); }
 
 void Stage16Home::finishedGame() { finishWin(points); }
 
+std::shared_ptr<pf::Scene> makeHome() { return std::make_shared<Stage16Home>(); }
+
 }  // namespace game::Stage16

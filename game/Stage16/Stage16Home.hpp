@@ -53,4 +53,7 @@ class Stage16Home : public ReadyTickScene {
   PointsDisplay points_;
 };
 
+// "Stage16.Stage16Home", for the stage table.
+std::shared_ptr<pf::Scene> makeHome();
+
 }  // namespace game::Stage16

@@ -328,4 +328,6 @@ void Stage17Home::clearGame() {
   themeStarted = false;
 }
 
+std::shared_ptr<pf::Scene> makeHome() { return std::make_shared<Stage17Home>(); }
+
 }  // namespace game::Stage17

@@ -82,4 +82,7 @@ class Stage17Home : public GameTickScene, public Stage17Round {
   Ratings ratings_;
 };
 
+// "Stage17.Stage17Home", for the stage table.
+std::shared_ptr<pf::Scene> makeHome();
+
 }  // namespace game::Stage17

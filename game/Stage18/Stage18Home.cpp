@@ -257,4 +257,6 @@ void Stage18Home::clearGame() {
   turn = 0;
 }
 
+std::shared_ptr<pf::Scene> makeHome() { return std::make_shared<Stage18Home>(); }
+
 }  // namespace game::Stage18

@@ -69,4 +69,7 @@ class Stage18Home : public GameTickScene, public Stage18Game {
   std::vector<std::weak_ptr<pf::Group>> squashed_;  // shown for 200 ms, then removed
 };
 
+// "Stage18.Stage18Home", for the stage table.
+std::shared_ptr<pf::Scene> makeHome();
+
 }  // namespace game::Stage18

@@ -169,4 +169,6 @@ void Stage2Home::clearGame() {
   count = r::kStartCount;
 }
 
+std::shared_ptr<pf::Scene> makeHome() { return std::make_shared<Stage2Home>(); }
+
 }  // namespace game::Stage2

@@ -55,4 +55,7 @@ class Stage2Home : public GameTickScene, public Stage2State {
   int64_t playFrame_ = -1;  // the frame play started on: the per-frame pass counts from the next one
 };
 
+// "Stage2.Stage2Home", for the stage table.
+std::shared_ptr<pf::Scene> makeHome();
+
 }  // namespace game::Stage2

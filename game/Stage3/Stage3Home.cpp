@@ -155,4 +155,6 @@ void Stage3Home::clearGame() {
   for (int k = 1; k <= r::kSlots; ++k) stains_[static_cast<size_t>(k)]->isVisible = false;
 }
 
+std::shared_ptr<pf::Scene> makeHome() { return std::make_shared<Stage3Home>(); }
+
 }  // namespace game::Stage3

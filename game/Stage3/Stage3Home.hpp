@@ -48,4 +48,7 @@ class Stage3Home : public ReadyTickScene {
   PointsDisplay points_;
 };
 
+// "Stage3.Stage3Home", for the stage table.
+std::shared_ptr<pf::Scene> makeHome();
+
 }  // namespace game::Stage3

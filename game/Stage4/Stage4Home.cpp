@@ -142,4 +142,6 @@ void Stage4Home::finishedGame() { finishWin(mean); }
 
 void Stage4Home::gameOver() { finishFail(mean); }
 
+std::shared_ptr<pf::Scene> makeHome() { return std::make_shared<Stage4Home>(); }
+
 }  // namespace game::Stage4

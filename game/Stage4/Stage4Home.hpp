@@ -50,4 +50,7 @@ class Stage4Home : public ReadyTickScene {
   HeldTouches touches_;  // touches begun on a button of the current deal while it answered
 };
 
+// "Stage4.Stage4Home", for the stage table.
+std::shared_ptr<pf::Scene> makeHome();
+
 }  // namespace game::Stage4

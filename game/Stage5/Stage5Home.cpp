@@ -99,4 +99,6 @@ void Stage5Home::gameOver() { finishFail(mean); }
 
 void Stage5Home::finishedGame() { finishWin(mean); }
 
+std::shared_ptr<pf::Scene> makeHome() { return std::make_shared<Stage5Home>(); }
+
 }  // namespace game::Stage5

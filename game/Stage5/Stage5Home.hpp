@@ -47,4 +47,7 @@ class Stage5Home : public OwedTapsScene<Stage5State> {
   std::shared_ptr<pf::Group> buttonLayer_;
 };
 
+// "Stage5.Stage5Home", for the stage table.
+std::shared_ptr<pf::Scene> makeHome();
+
 }  // namespace game::Stage5

@@ -247,4 +247,6 @@ void Stage6Home::clearGame() {
   removeFoods();
 }
 
+std::shared_ptr<pf::Scene> makeHome() { return std::make_shared<Stage6Home>(); }
+
 }  // namespace game::Stage6

@@ -69,4 +69,7 @@ class Stage6Home : public GameTickScene, public Stage6State {
   Ratings ratings_;
 };
 
+// "Stage6.Stage6Home", for the stage table.
+std::shared_ptr<pf::Scene> makeHome();
+
 }  // namespace game::Stage6

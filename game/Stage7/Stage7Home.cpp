@@ -98,4 +98,6 @@ void Stage7Home::gameOver() { finishFail(mean); }
 
 void Stage7Home::finishedGame() { finishWin(mean); }
 
+std::shared_ptr<pf::Scene> makeHome() { return std::make_shared<Stage7Home>(); }
+
 }  // namespace game::Stage7

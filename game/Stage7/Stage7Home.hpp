@@ -46,4 +46,7 @@ class Stage7Home : public OwedTapsScene<Stage7State> {
   std::shared_ptr<pf::Group> pieceLayer_;
 };
 
+// "Stage7.Stage7Home", for the stage table.
+std::shared_ptr<pf::Scene> makeHome();
+
 }  // namespace game::Stage7

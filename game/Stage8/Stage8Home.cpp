@@ -160,4 +160,6 @@ void Stage8Home::clearGame() {
   moving = false;
 }
 
+std::shared_ptr<pf::Scene> makeHome() { return std::make_shared<Stage8Home>(); }
+
 }  // namespace game::Stage8

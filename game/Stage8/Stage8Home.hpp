@@ -57,4 +57,7 @@ class Stage8Home : public GameTickScene, public Stage8State {
   ClockDisplay clock_;
 };
 
+// "Stage8.Stage8Home", for the stage table.
+std::shared_ptr<pf::Scene> makeHome();
+
 }  // namespace game::Stage8

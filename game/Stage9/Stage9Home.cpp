@@ -248,4 +248,6 @@ void Stage9Home::clearGame() {
   playScene::resetState<Stage9State>(*this);
 }
 
+std::shared_ptr<pf::Scene> makeHome() { return std::make_shared<Stage9Home>(); }
+
 }  // namespace game::Stage9

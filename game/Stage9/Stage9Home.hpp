@@ -67,4 +67,7 @@ class Stage9Home : public GameTickScene, public Stage9State {
   ClockDisplay clock_;
 };
 
+// "Stage9.Stage9Home", for the stage table.
+std::shared_ptr<pf::Scene> makeHome();
+
 }  // namespace game::Stage9
