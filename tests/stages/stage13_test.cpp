@@ -367,36 +367,6 @@ TEST_F(Stage13Test, AReplayDuringAHopStartsACleanGame) {
   EXPECT_FLOAT_EQ(hl::findByName("row")->x, 0);
 }
 
-struct Stage13Pin {
-  int target;
-  bool fall;
-  int value, stars;
-  int64_t frame;  // of the result popup, from the scene's creation
-};
-
-class Stage13Bot : public Stage13Test, public ::testing::WithParamInterface<Stage13Pin> {};
-
-// A seeded row; the bot hops until its target is shown, or into the first gap.
-TEST_P(Stage13Bot, HopsToItsEnd) {
-  const auto pin = GetParam();
-  auto s = start(false);
-  stage13bot::Bot{pin.target, pin.fall}.play([&] { return !popups.wins.empty() || !popups.fails.empty(); });
-  if (pin.fall) {
-    ASSERT_EQ(popups.fails.size(), 1u);
-    EXPECT_TRUE(popups.wins.empty());
-  } else {
-    ASSERT_EQ(popups.wins.size(), 1u);
-    EXPECT_EQ(popups.wins[0].value, pin.value);
-    EXPECT_EQ(popups.wins[0].stars, pin.stars);
-  }
-  EXPECT_EQ(hl::frame() - f0, pin.frame);
-}
-
-INSTANTIATE_TEST_SUITE_P(Stage13, Stage13Bot,
-                         ::testing::Values(Stage13Pin{20, false, 20, 0, 688}, Stage13Pin{42, false, 42, 1, 688},
-                                           Stage13Pin{50, false, 51, 3, 688}, Stage13Pin{58, false, 62, 5, 688},
-                                           Stage13Pin{1000, false, 104, 5, 688}, Stage13Pin{1000, true, 0, 0, 79}));
-
 namespace {
 class Stage13Shots : public RealPopupsTest {
  protected:

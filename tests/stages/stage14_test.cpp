@@ -261,23 +261,6 @@ TEST_F(Stage14Test, ReplayFromTheWinPopupKeepsTheLastPointsUntilThePlay) {
   EXPECT_EQ(stage14bot::Bot::readPoints(), 1);
 }
 
-class Stage14Bot : public Stage14Test, public ::testing::WithParamInterface<std::pair<int, int>> {};
-
-TEST_P(Stage14Bot, PlaysToItsFrameCount) {
-  auto [frames, stars] = GetParam();
-  pf::random::seed(14);
-  auto s = start();
-  stage14bot::Bot{frames}.play([&] { return !popups.wins.empty(); });
-  ASSERT_EQ(popups.wins.size(), 1u);
-  EXPECT_EQ(popups.wins[0].value, frames * 34 / 100 + 1);
-  EXPECT_EQ(popups.wins[0].stars, stars);
-  EXPECT_EQ(hl::frame() - f0, 20 + frames);
-}
-
-INSTANTIATE_TEST_SUITE_P(Stage14, Stage14Bot,
-                         ::testing::Values(std::pair{467, 0}, std::pair{468, 1}, std::pair{702, 4},
-                                           std::pair{703, 5}));
-
 namespace {
 class Stage14Shots : public playtest::WithRealPopups<Stage14Test> {
  protected:

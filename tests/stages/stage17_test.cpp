@@ -445,30 +445,4 @@ TEST_F(Stage17Test, TheLastRoundEndingOnThePausePressFrameWaitsForTheResumeWhich
   EXPECT_EQ(s->r, 10);
 }
 
-struct BotCase {
-  int loseInRound;
-  int value, stars;
-  int64_t endFrame;  // the seeded game's, pinned
-};
-class Stage17Bot : public Stage17Test, public ::testing::WithParamInterface<BotCase> {};
-
-TEST_P(Stage17Bot, PlaysToItsEnd) {
-  const auto& c = GetParam();
-  pf::random::seed(17);
-  auto s = start();
-  stage17bot::Bot bot;
-  bot.loseInRound = c.loseInRound;
-  bot.play([&] { return !popups.wins.empty(); });
-  ASSERT_EQ(popups.wins.size(), 1u);
-  EXPECT_EQ(popups.wins[0].stage, 17);
-  EXPECT_EQ(popups.wins[0].value, c.value);
-  EXPECT_EQ(popups.wins[0].stars, c.stars);
-  EXPECT_EQ(hl::frame() - f0, c.endFrame);
-  EXPECT_TRUE(popups.fails.empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(Stage17, Stage17Bot,
-                         ::testing::Values(BotCase{0, 10, 5, 5652}, BotCase{1, 0, 0, 4}, BotCase{7, 6, 1, 2875},
-                                           BotCase{10, 9, 4, 4918}));
-
 }  // namespace

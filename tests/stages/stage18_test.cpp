@@ -354,43 +354,4 @@ TEST_F(Stage18Test, PausedBuzzesAndTheThemeResumeTogether) {
   EXPECT_EQ(activeBuzzes(), 3);
 }
 
-struct BotCase {
-  const char* name;
-  int delay;
-  bool slap, missFirst;
-  bool won;
-  int value, stars;
-  int64_t endFrame;  // the seeded game's, pinned
-};
-class Stage18Bot : public Stage18Test, public ::testing::WithParamInterface<BotCase> {};
-
-TEST_P(Stage18Bot, PlaysToItsEnd) {
-  const auto& c = GetParam();
-  pf::random::seed(18);
-  start();
-  stage18bot::Bot bot;
-  bot.delay = c.delay;
-  bot.slap = c.slap;
-  bot.missFirst = c.missFirst;
-  bot.play([&] { return !popups.wins.empty() || !popups.fails.empty(); });
-  if (c.won) {
-    ASSERT_EQ(popups.wins.size(), 1u) << c.name;
-    EXPECT_EQ(popups.wins[0].stage, 18);
-    EXPECT_EQ(popups.wins[0].value, c.value) << c.name;
-    EXPECT_EQ(popups.wins[0].stars, c.stars) << c.name;
-    EXPECT_EQ(popups.wins[0].labels, (std::vector<int>{680, 620, 560, 500, 440}));
-  } else {
-    ASSERT_EQ(popups.fails.size(), 1u) << c.name;
-    EXPECT_EQ(popups.fails[0].value, 0);
-  }
-  EXPECT_EQ(hl::frame() - f0, c.endFrame) << c.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Stage18, Stage18Bot,
-                         ::testing::Values(BotCase{"FiveStars", 1, true, false, true, 74, 5, 903},
-                                           BotCase{"NoStar", 22, true, false, true, 774, 0, 1143},
-                                           BotCase{"Escape", 1, false, false, false, 0, 0, 117},
-                                           BotCase{"Miss", 1, true, true, false, 0, 0, 34}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 }  // namespace

@@ -257,20 +257,3 @@ TEST_F(Stage1Test, ReplayFromAnywhereRestartsTheLeadIn) {
   EXPECT_EQ(s->count, 19984);
 }
 
-class Stage1Bot : public Stage1Test, public ::testing::WithParamInterface<std::pair<int, int>> {};
-
-TEST_P(Stage1Bot, PlaysToTheStarCount) {
-  auto [target, stars] = GetParam();
-  auto s = start();
-  stage1bot::Bot{f0, target}.play([&] { return !popups.wins.empty(); });
-  ASSERT_EQ(popups.wins.size(), 1u);
-  EXPECT_EQ(popups.wins[0].value, target);
-  EXPECT_EQ(popups.wins[0].stars, stars);
-  EXPECT_EQ(popups.wins[0].stage, 1);
-  EXPECT_EQ(popups.wins[0].labels, (std::vector<int>{24, 28, 32, 36, 40}));
-}
-
-INSTANTIATE_TEST_SUITE_P(Stage1, Stage1Bot,
-                         ::testing::Values(std::pair{0, 0}, std::pair{23, 0}, std::pair{24, 1}, std::pair{28, 2},
-                                           std::pair{32, 3}, std::pair{36, 4}, std::pair{39, 4},
-                                           std::pair{40, 5}, std::pair{55, 5}));

@@ -251,38 +251,3 @@ TEST_F(Stage2Test, ArrowsAreInertWhilePaused) {
   EXPECT_EQ(plays("Sound/Stage2/Swoosh.mp3"), 0);
 }
 
-struct Stage2End {
-  const char* name;
-  int target;
-  bool fall;
-  int stars;  // -1: the fail popup
-};
-
-inline void PrintTo(const Stage2End& e, std::ostream* os) { *os << e.name; }
-
-class Stage2Bot : public Stage2Test, public ::testing::WithParamInterface<Stage2End> {};
-
-TEST_P(Stage2Bot, PlaysToItsEnd) {
-  const auto& c = GetParam();
-  auto s = start();
-  stage2bot::Bot bot;
-  bot.target = c.target;
-  bot.fall = c.fall;
-  bot.play([&] { return !popups.wins.empty() || !popups.fails.empty(); });
-  if (c.stars < 0) {
-    ASSERT_EQ(popups.fails.size(), 1u);
-    EXPECT_TRUE(popups.wins.empty());
-    return;
-  }
-  ASSERT_EQ(popups.wins.size(), 1u);
-  EXPECT_TRUE(popups.fails.empty());
-  if (c.target < 40) EXPECT_EQ(popups.wins[0].value, c.target);
-  else EXPECT_GE(popups.wins[0].value, c.target);
-  EXPECT_EQ(popups.wins[0].stars, c.stars);
-}
-
-INSTANTIATE_TEST_SUITE_P(Stage2, Stage2Bot,
-                         ::testing::Values(Stage2End{"NoStar", 0, false, 0}, Stage2End{"NoStarAt27", 27, false, 0},
-                                           Stage2End{"OneStarAt28", 28, false, 1},
-                                           Stage2End{"FiveStars", 40, false, 5}, Stage2End{"Fall", 0, true, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });

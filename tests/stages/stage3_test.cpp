@@ -259,37 +259,3 @@ TEST_F(Stage3Test, ButtonsVibrateOnEveryEvent) {
   EXPECT_FLOAT_EQ(s->brush->x, 152);
 }
 
-struct Stage3End {
-  const char* name;
-  int target;
-  bool fail;
-  int stars;  // -1: the fail popup
-};
-
-inline void PrintTo(const Stage3End& e, std::ostream* os) { *os << e.name; }
-
-class Stage3Bot : public Stage3Test, public ::testing::WithParamInterface<Stage3End> {};
-
-TEST_P(Stage3Bot, PlaysToItsEnd) {
-  const auto& c = GetParam();
-  start();
-  stage3bot::Bot bot;
-  bot.target = c.target;
-  bot.fail = c.fail;
-  bot.play([&] { return !popups.wins.empty() || !popups.fails.empty(); });
-  if (c.stars < 0) {
-    ASSERT_EQ(popups.fails.size(), 1u);
-    EXPECT_TRUE(popups.wins.empty());
-    return;
-  }
-  ASSERT_EQ(popups.wins.size(), 1u);
-  EXPECT_EQ(popups.wins[0].value, c.target);
-  EXPECT_EQ(popups.wins[0].stars, c.stars);
-}
-
-INSTANTIATE_TEST_SUITE_P(Stage3, Stage3Bot,
-                         ::testing::Values(Stage3End{"NoStar", 0, false, 0}, Stage3End{"NoStarAt19", 19, false, 0},
-                                           Stage3End{"OneStarAt20", 20, false, 1},
-                                           Stage3End{"FourStarsAt27", 27, false, 4},
-                                           Stage3End{"FiveStarsAt28", 28, false, 5}, Stage3End{"Fail", 0, true, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });

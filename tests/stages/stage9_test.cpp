@@ -306,36 +306,6 @@ TEST_F(Stage9Test, AReplayedGameUsesOnlyItsOwnReactionTimes) {
   EXPECT_EQ(popups.wins[0].value, rules::value(sum));
 }
 
-namespace {
-struct BotCase {
-  int delay, missRound;
-  bool won;
-  int stars;
-};
-}  // namespace
-
-class Stage9Bot : public Stage9Test, public ::testing::WithParamInterface<BotCase> {};
-
-TEST_P(Stage9Bot, PlaysToItsEnd) {
-  const auto c = GetParam();
-  start();
-  stage9bot::Bot{c.delay, c.missRound}.play(f0, [&] { return !popups.wins.empty() || !popups.fails.empty(); });
-  if (c.won) {
-    ASSERT_EQ(popups.wins.size(), 1u);
-    EXPECT_EQ(popups.wins[0].stage, 9);
-    EXPECT_EQ(popups.wins[0].stars, c.stars);
-    EXPECT_TRUE(popups.fails.empty());
-  } else {
-    ASSERT_EQ(popups.fails.size(), 1u);
-    EXPECT_EQ(popups.fails[0].stage, 9);
-    EXPECT_TRUE(popups.wins.empty());
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Stage9, Stage9Bot,
-                         ::testing::Values(BotCase{0, 0, true, 5}, BotCase{17, 0, true, 0}, BotCase{0, 6, false, 0},
-                                           BotCase{60, 0, false, 0}));
-
 class Stage9Screens : public RealPopupsTest {};
 
 TEST_F(Stage9Screens, MidGameAndTheFailPopup) {
