@@ -10,23 +10,22 @@
 namespace game {
 
 struct StageIntroGui {
-
   int stage = 1;
-  CardPictures pictures = CardPictures::One;  // the stage table's: which of the entries below are used
-  layout::Image bg;           // the background
-  layout::Image bgStage;      // the frame
-  layout::Image intro;        // the stage picture; no file in stages 5, 10 and 15
+  CardPictures pictures = CardPictures::One;    // the stage table's: which of the entries below are used
+  layout::Image bg;                             // the background
+  layout::Image bgStage;                        // the frame
+  layout::Image intro;                          // the stage picture; no file in stages 5, 10 and 15
   layout::Image intro1, intro2;                 // stages 5 and 15, in place of intro
   layout::Image dogLie, dogSit, dogStand, btn;  // stage 10, in place of intro
-  layout::Image introText;    // English help picture
-  layout::Image introTextVn;  // Vietnamese help picture
-  layout::Image bgFriend;     // the friends panel
-  layout::Image finger;       // the demonstration's sheet; x, y: the stage's anchor
+  layout::Image introText;                      // English help picture
+  layout::Image introTextVn;                    // Vietnamese help picture
+  layout::Image bgFriend;                       // the friends panel
+  layout::Image finger;                         // the demonstration's sheet; x, y: the stage's anchor
   layout::Button btnHelp, btnHome, btnPlay;
-  layout::Image noStar;       // first of the five best-result slots
-  layout::Image star;         // filled star, no place of its own
+  layout::Image noStar;                         // first of the five best-result slots
+  layout::Image star;                           // filled star, no place of its own
   layout::Text txtTopUserName;
-  std::array<layout::Image, 3> rank;  // the medals' files, 30 × 30
+  std::array<layout::Image, 3> rank;            // the medals' files, 30 × 30
 
   // From the content metrics and the stage table; stage 1 to 18.
   static StageIntroGui make(int stage);
