@@ -163,6 +163,7 @@ void PlayScene::create(pf::SceneEvent&) {
   paused_ = ended_ = endBegun_ = false;
   heldEnd_ = nullptr;
   themeChannel_ = 0;
+  resetVisit();
   buildView(*view);
   startGame();
 }
@@ -210,7 +211,11 @@ pf::Group& PlayScene::resultPopupLayer() {
 int PlayScene::liveTimers() const { return owner() ? pf::timer::count(owner()) : 0; }
 
 pf::Owner PlayScene::makeOwner(const std::string& label, Hold hold) {
-  return pf::Runtime::current().newOwner(sceneName() + "." + label, hold == Hold::ByPause ? owner() : runsOn_);
+  for (const auto& [l, o] : owners_)
+    if (l == label) return o;
+  auto o = pf::Runtime::current().newOwner(sceneName() + "." + label, hold == Hold::ByPause ? owner() : runsOn_);
+  owners_.emplace_back(label, o);
+  return o;
 }
 
 void PlayScene::prune() {

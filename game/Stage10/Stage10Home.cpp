@@ -6,7 +6,7 @@
 
 namespace game::Stage10 {
 
-Stage10Home::Stage10Home() : ReadyTickScene(10), gui_(Stage10HomeGui::make()) {}
+Stage10Home::Stage10Home() : Stage(10), gui_(Stage10HomeGui::make()) {}
 
 void Stage10Home::buildView(pf::Group& view) {
   clearControls();

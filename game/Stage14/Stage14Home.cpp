@@ -11,11 +11,11 @@ constexpr float kSideScale = 0.85f;
 constexpr float kPressScale = 0.86f;
 }  // namespace
 
-Stage14Home::Stage14Home() : GameTickScene(14), gui_(Stage14HomeGui::make()) {}
+Stage14Home::Stage14Home() : Stage(14), gui_(Stage14HomeGui::make()) {}
 
 void Stage14Home::buildView(pf::Group& view) {
   const auto& frame = frameGui();
-  if (!buttonOwner_) buttonOwner_ = makeOwner("buttons", Hold::RunsThroughPause);
+  buttonOwner_ = makeOwner("buttons", Hold::RunsThroughPause);
   buttonsOn_ = false;
   layout::image(view, FrameGui::bg(14), "bg");
   buttons_[0] = {layout::image(view, gui_.leftButton, "leftButton"), -1};

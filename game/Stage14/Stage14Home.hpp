@@ -19,7 +19,7 @@ struct Stage14State {
   int d = 0;                   // left side's y minus right side's y
 };
 
-class Stage14Home : public GameTickScene, public Stage14State {
+class Stage14Home : public playScene::Stage<GameTickScene, Stage14State> {
  public:
   Stage14Home();
 
