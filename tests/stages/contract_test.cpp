@@ -281,3 +281,61 @@ INSTANTIATE_TEST_SUITE_P(Built, Contract, ::testing::ValuesIn(builtStages()),
                          [](const ::testing::TestParamInfo<BuiltStage>& i) {
                            return "Stage" + std::to_string(i.param.stage);
                          });
+
+// The stages that take times from the millisecond clock, played with a wall clock that runs on while
+// the app is away: suspends of seconds, one after another through every round from the mid-game frame
+// on, leave the pinned result.
+class SuspendedGame : public PlayTest, public ::testing::WithParamInterface<BuiltStage> {
+ protected:
+  pf::Runtime::Options options() override {
+    auto o = PlayTest::options();
+    o.seed = pinFor(GetParam().stage)->seed;
+    o.realClock = true;
+    o.wallClock = [this] { return hl::timeMs() + away; };
+    return o;
+  }
+  void SetUp() override {
+    PlayTest::SetUp();
+    game::registerScenes();
+  }
+  double away = 0;
+};
+
+TEST_P(SuspendedGame, SecondsAwayMidRoundLeaveTheResultAsPinned) {
+  const Pin* pin = pinFor(GetParam().stage);
+  const int64_t f0 = hl::frame();
+  const int first = GetParam().midGameFrame;
+  bool suspended = false;
+  int suspends = 0;
+  // From the mid-game frame on: a suspend, seven seconds away with no frame, the resume, and again.
+  pf::events::addEnterFrame(pf::Owner{}, "away", [&](const pf::FrameEvent&) {
+    const int64_t k = hl::frame() - f0;
+    if (suspended) {  // the suspend came in this frame
+      away += 7000;
+      hl::systemEvent("applicationResume");
+      suspended = false;
+    } else if (k >= first) {
+      hl::systemEvent("applicationSuspend");
+      suspended = true;
+      ++suspends;
+    }
+  });
+  pf::scene::gotoScene(game::scenes::stageHome(GetParam().stage));
+  GetParam().play(f0, [&] { return !popups.wins.empty() || !popups.fails.empty(); });
+  ASSERT_EQ(popups.wins.size(), 1u);
+  EXPECT_GE(suspends, 20);
+  EXPECT_GT(pf::getTimer() + 1000, hl::timeMs());  // the clock kept none of the time away
+  EXPECT_EQ(popups.wins[0].value, pin->value);
+  EXPECT_EQ(popups.wins[0].stars, pin->stars);
+  EXPECT_EQ(popups.wins[0].frame - f0, pin->endFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(ClockStages, SuspendedGame, ::testing::ValuesIn([] {
+                           std::vector<BuiltStage> rows;
+                           for (const auto& b : builtStages())
+                             if (b.stage == 9 || b.stage == 11 || b.stage == 12 || b.stage == 18) rows.push_back(b);
+                           return rows;
+                         }()),
+                         [](const ::testing::TestParamInfo<BuiltStage>& i) {
+                           return "Stage" + std::to_string(i.param.stage);
+                         });
