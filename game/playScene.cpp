@@ -391,7 +391,7 @@ bool PlayScene::controlTouch(const std::shared_ptr<Control>& c, const pf::TouchE
     c->pressedBy = e.id;
     if (!o.followFinger) {
       pf::display::setFocus(obj, e.id);
-    } else {
+    } else if (!o.keepShrunk) {
       // The end may come on another control or on none: the size comes back either way.
       std::weak_ptr<Control> wc = c;
       pf::display::whenTouchEnds(e.id, [this, wc](const pf::TouchEvent& end) {

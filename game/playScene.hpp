@@ -301,8 +301,9 @@ class PlayScene : public pf::Scene {
     std::function<bool(const pf::TouchEvent&)> refuses;
     // True: no touch focus, each phase goes to the control under the finger (an end on another
     // control is that control's); the control a touch began on takes its size back when the touch
-    // ends, wherever it ends.
+    // ends, wherever it ends, or with keepShrunk only when a touch ends on it.
     bool followFinger = false;
+    bool keepShrunk = false;
     float pressScale = 0.86f;  // 1: no shrink
   };
   // The handler gets every phase; the frame vibrates, shrinks the control to pressScale of w × h when a
