@@ -69,6 +69,23 @@ std::string snapshot(const pf::DisplayObject& o) {
   return out.str();
 }
 
+// The one result popup a pinned game ends in, checked against the pin; its group, or null.
+std::shared_ptr<pf::Group> expectPinnedEnd(const PopupDoubles& popups, const Pin& pin, int64_t f0) {
+  if (popups.wins.size() + popups.fails.size() != 1 || (pin.won ? popups.wins.empty() : popups.fails.empty())) {
+    ADD_FAILURE() << popups.wins.size() << " win and " << popups.fails.size() << " fail popups";
+    return nullptr;
+  }
+  if (pin.won) {
+    EXPECT_EQ(popups.wins[0].value, pin.value);
+    EXPECT_EQ(popups.wins[0].stars, pin.stars);
+    EXPECT_EQ(popups.wins[0].frame - f0, pin.endFrame);
+    return popups.wins[0].group;
+  }
+  EXPECT_EQ(popups.fails[0].value, pin.value);
+  EXPECT_EQ(popups.fails[0].frame - f0, pin.endFrame);
+  return popups.fails[0].group;
+}
+
 void countNodes(const pf::DisplayObject& o, long& n) {
   ++n;
   if (o.kind == pf::ObjKind::Group)
@@ -199,17 +216,7 @@ TEST_P(Contract, TheSeededBotGameEndsAsPinned) {
   ASSERT_TRUE(pin) << "stage " << GetParam().stage << " has no row in kPins";
   start();
   GetParam().play(f0, [&] { return !popups.wins.empty() || !popups.fails.empty(); });
-  ASSERT_EQ(popups.wins.size() + popups.fails.size(), 1u);
-  if (pin->won) {
-    ASSERT_EQ(popups.wins.size(), 1u);
-    EXPECT_EQ(popups.wins[0].value, pin->value);
-    EXPECT_EQ(popups.wins[0].stars, pin->stars);
-    EXPECT_EQ(popups.wins[0].frame - f0, pin->endFrame);
-  } else {
-    ASSERT_EQ(popups.fails.size(), 1u);
-    EXPECT_EQ(popups.fails[0].value, pin->value);
-    EXPECT_EQ(popups.fails[0].frame - f0, pin->endFrame);
-  }
+  expectPinnedEnd(popups, *pin, f0);
 }
 
 TEST_P(Contract, ALaterVisitStartsAfreshAfterLeavingByHomeMidGameAndFromTheResult) {
@@ -257,19 +264,9 @@ TEST_P(Contract, ALaterVisitStartsAfreshAfterLeavingByHomeMidGameAndFromTheResul
     GetParam().play(f0, [&] { return !popups.wins.empty() || !popups.fails.empty(); });
     EXPECT_EQ(leadInSounds(f0, mid), sounds);
     EXPECT_EQ(goFrames, go);
-    ASSERT_EQ(popups.wins.size() + popups.fails.size(), 1u);
-    if (pin->won) {
-      ASSERT_EQ(popups.wins.size(), 1u);
-      EXPECT_EQ(popups.wins[0].value, pin->value);
-      EXPECT_EQ(popups.wins[0].stars, pin->stars);
-      EXPECT_EQ(popups.wins[0].frame - f0, pin->endFrame);
-      popups.wins[0].group->removeSelf();
-    } else {
-      ASSERT_EQ(popups.fails.size(), 1u);
-      EXPECT_EQ(popups.fails[0].value, pin->value);
-      EXPECT_EQ(popups.fails[0].frame - f0, pin->endFrame);
-      popups.fails[0].group->removeSelf();
-    }
+    auto result = expectPinnedEnd(popups, *pin, f0);
+    ASSERT_TRUE(result);
+    result->removeSelf();
     hl::step(20);
     pf::scene::gotoScene(game::scenes::kHome, "fade", 200);  // Home from the result popup
     leave();
@@ -322,12 +319,9 @@ TEST_P(SuspendedGame, SecondsAwayMidRoundLeaveTheResultAsPinned) {
   });
   pf::scene::gotoScene(game::scenes::stageHome(GetParam().stage));
   GetParam().play(f0, [&] { return !popups.wins.empty() || !popups.fails.empty(); });
-  ASSERT_EQ(popups.wins.size(), 1u);
+  expectPinnedEnd(popups, *pin, f0);
   EXPECT_GE(suspends, 20);
-  EXPECT_GT(pf::getTimer() + 1000, hl::timeMs());  // the clock kept none of the time away
-  EXPECT_EQ(popups.wins[0].value, pin->value);
-  EXPECT_EQ(popups.wins[0].stars, pin->stars);
-  EXPECT_EQ(popups.wins[0].frame - f0, pin->endFrame);
+  EXPECT_NEAR(pf::getTimer(), hl::timeMs(), 1e-6);  // the clock kept none of the time away
 }
 
 INSTANTIATE_TEST_SUITE_P(ClockStages, SuspendedGame, ::testing::ValuesIn([] {
