@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/stageFacts.hpp"
 #include "platform/json.hpp"
 
 namespace game {
@@ -60,8 +61,6 @@ struct PlayerRecord {
   bool empty() const { return LstState.empty(); }
 };
 
-// Stages whose result is a time (lower is better); the others count points.
-bool isTimeStage(int stage);
 // A value beats the stored best of a stage: 0 means no result, beaten by any other and beating none.
 bool betterResult(int stage, double value, double stored);
 

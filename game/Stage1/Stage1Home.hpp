@@ -21,7 +21,15 @@ struct Stage1State {
   playScene::StarBounds bounds{};
 };
 
-class Stage1Home : public GameTickScene, public Stage1State {
+// A visit's game: the replay's part and what runs on across replays.
+struct Stage1Game : Stage1State {
+  std::optional<std::pair<float, float>> previousCell;  // kept across replays
+  std::shared_ptr<pf::Sprite> watch;
+  std::string watchId;
+  pf::TimerHandle gameTick, _tempTimer;
+};
+
+class Stage1Home : public playScene::Stage<GameTickScene, Stage1Game> {
  public:
   static constexpr int kStartCount = 21100;
   static constexpr int kStep = 31;
@@ -35,11 +43,6 @@ class Stage1Home : public GameTickScene, public Stage1State {
   void generateWatch(float x, float y);
   void destroyWatch();
   void finishedGame();
-
-  std::optional<std::pair<float, float>> previousCell;  // kept across replays
-  std::shared_ptr<pf::Sprite> watch;
-  std::string watchId;
-  pf::TimerHandle gameTick, _tempTimer;
 
  protected:
   void buildView(pf::Group& view) override;
