@@ -180,13 +180,6 @@ bool PlayerRecord::isNew() const { return getBool(raw, "IsNew").value_or(false);
 
 // ---- progress ----
 
-bool isTimeStage(int stage) {
-  switch (stage) {
-    case 4: case 5: case 7: case 8: case 9: case 10: case 12: case 15: case 18: return true;
-    default: return false;
-  }
-}
-
 bool betterResult(int stage, double value, double stored) {
   if (value == 0) return false;
   if (stored == 0) return true;

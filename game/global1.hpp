@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/content.hpp"
+#include "game/stageFacts.hpp"
 #include "platform/json.hpp"
 
 namespace game {
@@ -59,8 +60,6 @@ struct PlayerRecord {
   bool empty() const { return LstState.empty(); }
 };
 
-// Stages whose result is a time (lower is better); the others count points.
-bool isTimeStage(int stage);
 // A value beats the stored best of a stage: 0 means no result, beaten by any other and beating none.
 bool betterResult(int stage, double value, double stored);
 

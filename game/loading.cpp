@@ -153,9 +153,13 @@ void Loading::onRegisterTessivo(const pf::network::Response& response) {
   G.results = *answer;
   const bool starName = answer->hasUserName && answer->UserName == "*";
   auto saved = savedPlayer(deviceId);
-  auto restore = [this](const PlayerRecord& rec) {
+  // The restore carries the record's name too when the service's record lacks it.
+  auto restore = [this, &answer](const PlayerRecord& rec) {
     requests::send(requests::gameAddress("SentResult", requests::sentResultRestoreText(deviceId, rec)),
                    [](const pf::network::Response&) {});
+    if (named(rec) && (!answer->hasUserName || answer->UserName != rec.UserName))
+      requests::send(requests::gameAddress("SetName", requests::setNameText(deviceId, rec.UserName)),
+                     [](const pf::network::Response&) {});
   };
   if (answer->isNew() && (!starName || (saved && named(*saved) && saved->UUID == deviceId))) {
     // The service does not know the device: a saved record is the player's and is sent to it. A named

@@ -11,25 +11,25 @@
 namespace game {
 
 template <class State>
-class OwedTapsScene : public ReadyTickScene, public State {
+class OwedTapsScene : public playScene::Stage<ReadyTickScene, State> {
  public:
   static constexpr int kRounds = 10;
 
-  explicit OwedTapsScene(int stage) : ReadyTickScene(stage) {}
+  explicit OwedTapsScene(int stage) : playScene::Stage<ReadyTickScene, State>(stage) {}
 
   // Ends the round once every slot's taps are in: the next round with the round's rating, or the end.
   void checkWin() {
     if (this->counts != std::array<int, 3>{0, 0, 0}) return;
     ++this->roundsDone;
-    int time = solveRound();
+    int time = this->solveRound();
     touchesOnDeal_.clear();
     this->total += time;
     this->mean = playScene::roundHalfUp(static_cast<double>(this->total) / this->roundsDone);
     if (this->roundsDone < kRounds) {
-      nextRound(this->roundsDone + 1);
-      ratings.show(Ratings::rate(time, 600, 900, 1200));
+      this->nextRound(this->roundsDone + 1);
+      this->ratings.show(Ratings::rate(time, 600, 900, 1200));
     } else {
-      timefinish = after(300, [this] { finishedGame(); });
+      this->timefinish = this->after(300, [this] { this->finishedGame(); });
     }
   }
 
@@ -43,7 +43,7 @@ class OwedTapsScene : public ReadyTickScene, public State {
     playScene::playEffect(c >= 0 ? right : wrong);
     checkWin();
     const auto& n = this->counts;
-    if (n[0] < 0 || n[1] < 0 || n[2] < 0) loseRound();
+    if (n[0] < 0 || n[1] < 0 || n[2] < 0) this->loseRound();
   }
 
   HeldTouches touchesOnDeal_;  // touches begun on a slot of this deal while it answered

@@ -163,6 +163,7 @@ void PlayScene::create(pf::SceneEvent&) {
   paused_ = ended_ = endBegun_ = false;
   heldEnd_ = nullptr;
   themeChannel_ = 0;
+  resetVisit();
   buildView(*view);
   startGame();
 }
@@ -210,7 +211,11 @@ pf::Group& PlayScene::resultPopupLayer() {
 int PlayScene::liveTimers() const { return owner() ? pf::timer::count(owner()) : 0; }
 
 pf::Owner PlayScene::makeOwner(const std::string& label, Hold hold) {
-  return pf::Runtime::current().newOwner(sceneName() + "." + label, hold == Hold::ByPause ? owner() : runsOn_);
+  for (const auto& [l, o] : owners_)
+    if (l == label) return o;
+  auto o = pf::Runtime::current().newOwner(sceneName() + "." + label, hold == Hold::ByPause ? owner() : runsOn_);
+  owners_.emplace_back(label, o);
+  return o;
 }
 
 void PlayScene::prune() {
@@ -386,7 +391,7 @@ bool PlayScene::controlTouch(const std::shared_ptr<Control>& c, const pf::TouchE
     c->pressedBy = e.id;
     if (!o.followFinger) {
       pf::display::setFocus(obj, e.id);
-    } else {
+    } else if (!o.keepShrunk) {
       // The end may come on another control or on none: the size comes back either way.
       std::weak_ptr<Control> wc = c;
       pf::display::whenTouchEnds(e.id, [this, wc](const pf::TouchEvent& end) {

@@ -26,7 +26,10 @@
 //   - buildView(view): pieces bottom first; makeClock / makePoints / makeRatings build the displays;
 //     controls through addControl; makePauseButton / makeReplayButton (typed ui::Button, isActive).
 //     The frame calls it at every create, then startGame().
-//   - state: keep the game's fields in one struct and reset it with playScene::resetState<State>(*this).
+//   - state: keep every field of the game in one struct and derive from playScene::Stage<Loop, State>:
+//     the frame puts the struct back to its start values at every creation of the view, so a later
+//     visit starts afresh; what a replay resets, the stage resets with playScene::resetState<S>(*this)
+//     (S the struct or a part of it).
 //   - game-tick: init() resets and starts the lead-in and game tick (every / countdown / startLeadIn).
 //     ready-tick: dealRound, roundLimit, resetGame, gameOver, finishedGame; the frame runs Init,
 //     countdownReady and countdownTime; solveRound, nextRound and loseRound carry a round on.
@@ -200,6 +203,11 @@ struct Ratings {
   static Kind rate(int time, int perfectMax, int goodMax, std::optional<int> okMax = std::nullopt);
 };
 
+namespace playScene {
+template <class Loop, class State>
+class Stage;
+}
+
 // Which owner a stage's own owner hangs under (see the top of this file).
 enum class Hold { ByPause, RunsThroughPause };
 // Whether a move's onStart runs again when the resume restarts it.
@@ -256,6 +264,7 @@ class PlayScene : public pf::Scene {
   bool clickAfterClear = false;       // a replay clicks after clearGame (stage 9), not first
 
   // --- owners (from buildView on: the frame makes its owners at the first create) ---
+  // Made once per scene object: a later call with the same label gives the same owner.
   pf::Owner makeOwner(const std::string& label, Hold hold = Hold::ByPause);
 
   // --- game timers under owner(): held by the pause, cancelled by replay and exit ---
@@ -288,8 +297,9 @@ class PlayScene : public pf::Scene {
     std::function<bool(const pf::TouchEvent&)> refuses;
     // True: no touch focus, each phase goes to the control under the finger (an end on another
     // control is that control's); the control a touch began on takes its size back when the touch
-    // ends, wherever it ends.
+    // ends, wherever it ends, or with keepShrunk only when a touch ends on it.
     bool followFinger = false;
+    bool keepShrunk = false;
     float pressScale = 0.86f;  // 1: no shrink
   };
   // The handler gets every phase; the frame vibrates, shrinks the control to pressScale of w × h when a
@@ -356,6 +366,11 @@ class PlayScene : public pf::Scene {
     int pressedBy = -1;  // touch id holding it, -1 none
   };
 
+  // The stage's game state back to its start values; Stage<Loop, State> gives it.
+  virtual void resetVisit() {}
+  template <class Loop, class State>
+  friend class playScene::Stage;
+
   void endGame(std::function<void()> openPopup);
   void placeResult(const std::shared_ptr<pf::Group>& g, std::optional<float> fromY);
   void startMove(const std::shared_ptr<Move>& m);
@@ -382,7 +397,7 @@ class PlayScene : public pf::Scene {
   pf::Owner runsOn_;    // the stage's things that run through a pause; cancelled by replay
   pf::Owner cosmetic_;  // neither paused nor cancelled by replay
   int themeChannel_ = 0;
-  int nextOwner_ = 0;
+  std::vector<std::pair<std::string, pf::Owner>> owners_;  // the stage's own, by label
   std::vector<std::shared_ptr<Move>> moves_;
   std::vector<std::shared_ptr<Control>> controls_;
 };
@@ -468,5 +483,20 @@ class ReadyTickScene : public PlayScene {
   bool lost_ = false;
   int dealtLimit_ = 0;
 };
+
+namespace playScene {
+
+// A stage scene of either loop shape with its game state: State is put back to its start values at
+// every creation of the view, before buildView.
+template <class Loop, class State>
+class Stage : public Loop, public State {
+ public:
+  using Loop::Loop;
+
+ private:
+  void resetVisit() final { static_cast<State&>(*this) = State{}; }
+};
+
+}  // namespace playScene
 
 }  // namespace game

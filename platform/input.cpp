@@ -104,6 +104,8 @@ void dispatchInput(RuntimeState& s, const InputEvent& e) {
     bool consumed = events::dispatchKey(*k);
     if (!consumed && s.unconsumedKey) s.unconsumedKey(*k);
   } else if (auto* se = std::get_if<SystemEvent>(&e)) {
+    if (se->type == "applicationSuspend") suspendClock(s);
+    if (se->type == "applicationResume") resumeClock(s);
     events::dispatchSystem(*se);
   }
 }

@@ -1,5 +1,6 @@
 #include "platform/runtime.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -86,12 +87,30 @@ void Runtime::runFrame() {
 
 int64_t Runtime::frameIndex() const { return state_->frame; }
 Thirds Runtime::now() const { return state_->now(); }
+namespace {
+double rawClock(const RuntimeState& s) {
+  if (!s.options.realClock) return thirdsToMs(s.now());
+  if (s.options.wallClock) return s.options.wallClock();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s.startReal).count();
+}
+}  // namespace
+
+void suspendClock(RuntimeState& s) {
+  if (s.away.suspended) return;
+  s.away = {true, rawClock(s), thirdsToMs(s.now()), s.away.total};
+}
+
+void resumeClock(RuntimeState& s) {
+  if (!s.away.suspended) return;
+  const double raw = rawClock(s) - s.away.rawAt, frames = thirdsToMs(s.now()) - s.away.frameAt;
+  s.away.total += std::max(0.0, raw - frames);
+  s.away.suspended = false;
+}
+
 double Runtime::getTimer() const {
-  if (state_->options.realClock) {
-    auto d = std::chrono::steady_clock::now() - state_->startReal;
-    return std::chrono::duration<double, std::milli>(d).count();
-  }
-  return frameTimeMs();
+  const auto& a = state_->away;
+  if (a.suspended) return a.rawAt - a.total + (frameTimeMs() - a.frameAt);
+  return rawClock(*state_) - a.total;
 }
 float Runtime::contentWidth() const { return state_->contentW; }
 float Runtime::contentHeight() const { return state_->contentH; }

@@ -39,6 +39,7 @@ class Runtime {
     int pixelHeight = 640;
     bool multitouch = false;
     bool realClock = false;  // getTimer() from the wall clock (desktop); else the frame time
+    std::function<double()> wallClock = {};  // with realClock: the wall clock in ms (the steady clock if empty)
     // The logs tests read back (URLs requested, notification calls); off in the desktop app, where
     // nobody reads them and they would only grow.
     bool keepTestLogs = true;
@@ -90,7 +91,8 @@ class Runtime {
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
 };
 
-// getTimer(): ms since start; the frame time in headless runs.
+// getTimer(): ms since start; the frame time in headless runs. From a suspend to the resume it moves only
+// with the frames that run (none on the desktop while minimised), so time away is not counted.
 double getTimer();
 
 }  // namespace pf

@@ -86,7 +86,7 @@ inline const std::vector<BuiltStage>& builtStages() {
        {14, 160, 1, 488, true}},
       // Pinned: every press 12 frames (400 ms) after the slide began.
       {15, 16, 120, [](int64_t, const std::function<bool()>& ended) { stage15bot::Bot{12}.play(ended); },
-       {15, 400, 5, 1753, true}},
+       {15, 433, 5, 1753, true}},
       // Pinned: every press 12 frames after the door opened.
       {16, 16, 60, [](int64_t, const std::function<bool()>& ended) { stage16bot::Bot{12}.play(ended); },
        {16, 58, 5, 1619, true}},

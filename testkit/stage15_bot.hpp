@@ -13,7 +13,9 @@ namespace hl = pf::headless;
 
 struct Bot {
   enum class Style { Answer, PressWhileSwinging, NeverPress };
-  int framesAfterSlide = 4;  // the slide takes 3 frames; the press lands on this frame after it began
+  // The slide takes 3 frames; the press lands on this frame after the hand first moved, which is the
+  // frame after the slide began: a reaction of framesAfterSlide + 1 frames.
+  int framesAfterSlide = 4;
   Style style = Style::Answer;
 
   static int shownPicture() {

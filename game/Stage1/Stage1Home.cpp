@@ -5,7 +5,7 @@
 
 namespace game::Stage1 {
 
-Stage1Home::Stage1Home() : GameTickScene(1), gui_(Stage1HomeGui::make()) {
+Stage1Home::Stage1Home() : Stage(1), gui_(Stage1HomeGui::make()) {
   // Several hammers may be pressed at once; the switch stays on for the rest of the run.
   pf::Runtime::current().setMultitouch(true);
 }
@@ -13,7 +13,6 @@ Stage1Home::Stage1Home() : GameTickScene(1), gui_(Stage1HomeGui::make()) {
 void Stage1Home::buildView(pf::Group& view) {
   const auto& frame = frameGui();
   clearControls();
-  watch = nullptr;
   layout::image(view, FrameGui::bg(1), "bg");
   const std::pair<const layout::Image*, const char*> hammers[] = {
       {&gui_.redHammer, "red"}, {&gui_.yellowHammer, "yellow"}, {&gui_.greenHammer, "green"}};

@@ -22,7 +22,15 @@ struct Stage1State {
   playScene::StarBounds bounds{};
 };
 
-class Stage1Home : public GameTickScene, public Stage1State {
+// A visit's game: the replay's part and what runs on across replays.
+struct Stage1Game : Stage1State {
+  std::optional<std::pair<float, float>> previousCell;  // kept across replays
+  std::shared_ptr<pf::Sprite> watch;
+  std::string watchId;
+  pf::TimerHandle gameTick, _tempTimer;
+};
+
+class Stage1Home : public playScene::Stage<GameTickScene, Stage1Game> {
  public:
   Stage1Home();
 
@@ -33,11 +41,6 @@ class Stage1Home : public GameTickScene, public Stage1State {
   void generateWatch(float x, float y);
   void destroyWatch();
   void finishedGame();
-
-  std::optional<std::pair<float, float>> previousCell;  // kept across replays
-  std::shared_ptr<pf::Sprite> watch;
-  std::string watchId;
-  pf::TimerHandle gameTick, _tempTimer;
 
  protected:
   void buildView(pf::Group& view) override;

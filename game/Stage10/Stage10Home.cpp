@@ -6,7 +6,7 @@
 
 namespace game::Stage10 {
 
-Stage10Home::Stage10Home() : ReadyTickScene(10), gui_(Stage10HomeGui::make()) {}
+Stage10Home::Stage10Home() : Stage(10), gui_(Stage10HomeGui::make()) {}
 
 void Stage10Home::buildView(pf::Group& view) {
   clearControls();
@@ -21,6 +21,7 @@ void Stage10Home::buildView(pf::Group& view) {
   ControlOptions opts;
   opts.vibrate = Vibrate::OnEveryEvent;
   opts.followFinger = true;  // a touch that ends on another horn honks that one
+  opts.keepShrunk = true;    // and the first horn stays shrunk until a touch ends on it
   for (int i = 0; i < 3; ++i) {
     auto h = layout::image(view, gui_.horn[static_cast<size_t>(i)], "horn" + std::to_string(i + 1));
     h->isVisible = false;

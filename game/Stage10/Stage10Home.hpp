@@ -21,7 +21,7 @@ struct Stage10State {
   pf::TimerHandle aa;
 };
 
-class Stage10Home : public ReadyTickScene, public Stage10State {
+class Stage10Home : public playScene::Stage<ReadyTickScene, Stage10State> {
  public:
   Stage10Home();
 

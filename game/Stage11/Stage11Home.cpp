@@ -23,7 +23,7 @@ int bandSlot(rules::Band b) {
 }
 }  // namespace
 
-Stage11Home::Stage11Home() : GameTickScene(11), gui_(Stage11HomeGui::make()) {}
+Stage11Home::Stage11Home() : Stage(11), gui_(Stage11HomeGui::make()) {}
 
 int64_t Stage11Home::nowMs() const {
   return static_cast<int64_t>(std::floor(clock ? clock() : pf::getTimer()));
@@ -32,7 +32,6 @@ int64_t Stage11Home::nowMs() const {
 void Stage11Home::buildView(pf::Group& view) {
   const auto& frame = frameGui();
   clearControls();
-  walkers = {};
   layout::image(view, FrameGui::bg(11), "bg");
   layout::SpriteOptions wo;
   wo.sequence = "way";
@@ -65,12 +64,12 @@ void Stage11Home::setButtonsActive(bool on) {
 
 void Stage11Home::init() {
   playScene::stopAllSound();
-  walkChannel_ = 0;
+  walkChannel = 0;
   points_.hide();
   drift = {};
   playFlag = false;
   fallen = false;
-  frameHeldByPause_ = false;
+  frameHeldByPause = false;
   finalTime = 0;
   result = -1;
   points = 0;
@@ -89,7 +88,7 @@ void Stage11Home::init() {
     playFlag = true;
     playStart = nowMs();
     pausedTotal = 0;
-    walkChannel_ = playScene::playEffect(sfx::table().walk, {-1});
+    walkChannel = playScene::playEffect(sfx::table().walk, {-1});
     way->setSequence("way");
     way->play();
     timerTotal = every(10, [this](const pf::TimerEvent&) { manageTotalTimer(); });
@@ -206,20 +205,20 @@ void Stage11Home::finishedGame() {
 }
 
 void Stage11Home::pauseFunction() {
-  if (walkChannel_ > 0 && G.configs.sound) pf::audio::pause(walkChannel_);
+  if (walkChannel > 0 && G.configs.sound) pf::audio::pause(walkChannel);
   pauseStart = nowMs();
   // Only a handler the pause takes off comes back at the resume, so a fall never runs twice.
-  frameHeldByPause_ = hasFrameHandler(kFrameHandler);
-  if (frameHeldByPause_) playFlag = false;
+  frameHeldByPause = hasFrameHandler(kFrameHandler);
+  if (frameHeldByPause) playFlag = false;
   GameTickScene::pauseFunction();
 }
 
 void Stage11Home::resumeFunction() {
-  if (walkChannel_ > 0 && G.configs.sound) pf::audio::resume(walkChannel_);
+  if (walkChannel > 0 && G.configs.sound) pf::audio::resume(walkChannel);
   // Each pause gives back 10 ms of play time.
   pausedTotal += nowMs() - pauseStart - 10;
-  if (frameHeldByPause_) playFlag = true;
-  frameHeldByPause_ = false;
+  if (frameHeldByPause) playFlag = true;
+  frameHeldByPause = false;
   GameTickScene::resumeFunction();
 }
 

@@ -13,7 +13,27 @@
 
 namespace game::Stage11 {
 
-class Stage11Home : public GameTickScene {
+// A visit's game, readable by tests and bots.
+struct Stage11Game {
+  int lean = 0;  // in 0.2-degree units, positive to the right
+  rules::Drift drift;
+  // The rotation each band picture has gathered in this game, in units.
+  std::array<int, 4> bandTurn{};  // Right30, FellRight, Left30, FellLeft
+  int64_t playStart = 0, pauseStart = 0, pausedTotal = 0;
+  int64_t finalTime = 0;  // hundredths of the 2-second unit
+  int points = 0;         // shown
+  int result = -1;        // handed to the win popup
+  bool playFlag = false;
+  bool fallen = false;
+  int fallCount = 0;
+  pf::TimerHandle timerTotal, timerFall;
+  std::shared_ptr<pf::Sprite> way;
+  std::array<std::shared_ptr<pf::Sprite>, 5> walkers{};  // miralune, 30, 60, 150, 120
+  int walkChannel = 0;
+  bool frameHeldByPause = false;
+};
+
+class Stage11Home : public playScene::Stage<GameTickScene, Stage11Game> {
  public:
   static constexpr playScene::StarBounds kBounds{200, 280, 360, 440, 520};
   static constexpr const char* kFrameHandler = "onEnterFrame";
@@ -34,21 +54,6 @@ class Stage11Home : public GameTickScene {
   int64_t nowMs() const;
   int64_t playTime() const { return nowMs() - playStart - pausedTotal; }
 
-  // State, readable by tests and bots.
-  int lean = 0;  // in 0.2-degree units, positive to the right
-  rules::Drift drift;
-  // The rotation each band picture has gathered in this game, in units.
-  std::array<int, 4> bandTurn{};  // Right30, FellRight, Left30, FellLeft
-  int64_t playStart = 0, pauseStart = 0, pausedTotal = 0;
-  int64_t finalTime = 0;  // hundredths of the 2-second unit
-  int points = 0;         // shown
-  int result = -1;        // handed to the win popup
-  bool playFlag = false;
-  bool fallen = false;
-  int fallCount = 0;
-  pf::TimerHandle timerTotal, timerFall;
-  std::shared_ptr<pf::Sprite> way;
-  std::array<std::shared_ptr<pf::Sprite>, 5> walkers{};  // miralune, 30, 60, 150, 120
   std::shared_ptr<ui::Button> pauseButton, replayButton;
   using GameTickScene::leadInCount;
 
@@ -72,8 +77,6 @@ class Stage11Home : public GameTickScene {
   std::shared_ptr<pf::Sprite> makeWalker(const layout::Sheet& sheet, const std::string& seq, const std::string& name);
   std::shared_ptr<pf::Group> buttonLayer_, walkerLayer_;
   PointsDisplay points_;
-  int walkChannel_ = 0;
-  bool frameHeldByPause_ = false;
 };
 
 // "Stage11.Stage11Home", for the stage table.

@@ -14,17 +14,13 @@ namespace {
 constexpr float kTopY = -150;  // half the note's height and 100 more above the top
 }  // namespace
 
-Stage12Home::Stage12Home() : GameTickScene(12), gui_(Stage12HomeGui::make()) {}
+Stage12Home::Stage12Home() : Stage(12), gui_(Stage12HomeGui::make()) {}
 
 double Stage12Home::now() const { return clock ? clock() : pf::getTimer(); }
 
 void Stage12Home::buildView(pf::Group& view) {
   const auto& frame = frameGui();
   clearControls();
-  note = nullptr;
-  flight = {};
-  timerText = nullptr;
-  notes = 0;
   layout::image(view, FrameGui::bg(12), "bg");
   clockBox_ = layout::image(view, frame.bgroundTime, "bgroundTime");
   clockBox_->isVisible = false;  // the stage shows no clock

@@ -12,7 +12,24 @@
 
 namespace game::Stage12 {
 
-class Stage12Home : public GameTickScene {
+// A visit's game, readable by tests and bots.
+struct Stage12Game {
+  int notes = 0;  // launched in this game
+  int lane = 0;   // of the current note
+  std::vector<double> reactions;
+  double sum = 0;
+  bool catchable = false, caught = false, escaped = false;
+  bool onceFlag = false;
+  int leadInCount = 0;
+  int gap = 0;
+  double lastStart = 0, reactionStart = 0;
+  std::shared_ptr<pf::Image> note;
+  pf::TransitionHandle flight;
+  pf::TimerHandle timerLeadIn, timerTotal, timerCatch;
+  std::shared_ptr<pf::Group> timerText;
+};
+
+class Stage12Home : public playScene::Stage<GameTickScene, Stage12Game> {
  public:
   static constexpr playScene::StarBounds kBounds{480, 450, 420, 390, 360};
   static constexpr int kNotes = 10;
@@ -35,21 +52,8 @@ class Stage12Home : public GameTickScene {
   // The millisecond clock reaction times are taken from; getTimer() unless a test puts its own here.
   std::function<double()> clock;
   double now() const;
+  using Stage12Game::leadInCount;  // the stage's own count, not the frame's
 
-  // State, readable by tests and bots.
-  int notes = 0;  // launched in this game
-  int lane = 0;   // of the current note
-  std::vector<double> reactions;
-  double sum = 0;
-  bool catchable = false, caught = false, escaped = false;
-  bool onceFlag = false;
-  int leadInCount = 0;
-  int gap = 0;
-  double lastStart = 0, reactionStart = 0;
-  std::shared_ptr<pf::Image> note;
-  pf::TransitionHandle flight;
-  pf::TimerHandle timerLeadIn, timerTotal, timerCatch;
-  std::shared_ptr<pf::Group> timerText;
 
  protected:
   void buildView(pf::Group& view) override;

@@ -13,7 +13,7 @@ constexpr float kCellStep = 45;
 void playHalf(const pf::audio::Sound& s) { playScene::playEffect(s, {0, 0.5f}); }
 }  // namespace
 
-Stage13Home::Stage13Home() : ReadyTickScene(13), gui_(Stage13HomeGui::make()) {
+Stage13Home::Stage13Home() : Stage(13), gui_(Stage13HomeGui::make()) {
   goThreshold = 800;
   dealClockText = "20:00";  // the text it was given; the first tick shows the count
 }

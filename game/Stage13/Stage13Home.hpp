@@ -11,7 +11,18 @@
 
 namespace game::Stage13 {
 
-class Stage13Home : public ReadyTickScene {
+// A visit's game, readable by tests and bots.
+struct Stage13Game {
+  rules::Row row;
+  int position = 0;  // cells hopped
+  int points = 0;
+  bool clockOut = false;  // the clock has run out
+  bool fell = false;
+  pf::TimerHandle timeFloat12, timeFloat22, timerBonus3, timeover;
+  pf::TransitionHandle _trans;
+};
+
+class Stage13Home : public playScene::Stage<ReadyTickScene, Stage13Game> {
  public:
   static constexpr playScene::StarBounds kBounds{42, 46, 50, 54, 58};
   static constexpr int kClockStart = 20100;
@@ -31,14 +42,6 @@ class Stage13Home : public ReadyTickScene {
   void finishedGame() override;
   void gameOver() override;
 
-  // State, readable by tests and bots.
-  rules::Row row;
-  int position = 0;  // cells hopped
-  int points = 0;
-  bool clockOut = false;  // the clock has run out
-  bool fell = false;
-  pf::TimerHandle timeFloat12, timeFloat22, timerBonus3, timeover;
-  pf::TransitionHandle _trans;
   // The cell she stands over (from 1).
   int cellUnder() const { return position + 2; }
 

@@ -11,11 +11,11 @@ constexpr float kSideScale = 0.85f;
 constexpr float kPressScale = 0.86f;
 }  // namespace
 
-Stage14Home::Stage14Home() : GameTickScene(14), gui_(Stage14HomeGui::make()) {}
+Stage14Home::Stage14Home() : Stage(14), gui_(Stage14HomeGui::make()) {}
 
 void Stage14Home::buildView(pf::Group& view) {
   const auto& frame = frameGui();
-  if (!buttonOwner_) buttonOwner_ = makeOwner("buttons", Hold::RunsThroughPause);
+  buttonOwner_ = makeOwner("buttons", Hold::RunsThroughPause);
   buttonsOn_ = false;
   layout::image(view, FrameGui::bg(14), "bg");
   buttons_[0] = {layout::image(view, gui_.leftButton, "leftButton"), -1};
@@ -78,8 +78,10 @@ void Stage14Home::manageTotalTimer() {
       }
       return;
     case rules::Schedule::Tick::Wait:
+      if (schedule.inPlay) tickFrame = pf::Runtime::current().frameIndex();
       return;
     case rules::Schedule::Tick::Drift:
+      tickFrame = pf::Runtime::current().frameIndex();
       goImage_->isVisible = false;
       if (!wasInPlay) {
         attachButtons();
@@ -117,6 +119,7 @@ void Stage14Home::showLooks() {
 }
 
 void Stage14Home::onEnterFrame() {
+  playFrame = pf::Runtime::current().frameIndex();
   frameCount += rules::kPerFrame;
   points = rules::points(frameCount);
   points_.show(points);
@@ -130,6 +133,14 @@ void Stage14Home::onEnterFrame() {
 }
 
 void Stage14Home::gameOver() { finishWin(points); }
+
+// The pause holds the drift schedule and the frame count together. It comes as the popup's drop starts,
+// after this frame's game ticks and before its per-frame handler: that frame of play is counted first.
+void Stage14Home::pauseFunction() {
+  const int64_t now = pf::Runtime::current().frameIndex();
+  if (tickFrame == now && playFrame != now && hasFrameHandler("onEnterFrame")) onEnterFrame();
+  PlayScene::pauseFunction();
+}
 
 // --- the two buttons -------------------------------------------------------------------------------
 // Not the frame's controls: they keep answering while the pause popup drops in, until its backdrop

@@ -17,9 +17,11 @@ struct Stage14State {
   int frameCount = 0;          // 34 a frame of play
   int points = 0;
   int d = 0;                   // left side's y minus right side's y
+  int64_t tickFrame = -1;      // the last frame a game tick in play ran on
+  int64_t playFrame = -1;      // the last frame the per-frame handler ran on
 };
 
-class Stage14Home : public GameTickScene, public Stage14State {
+class Stage14Home : public playScene::Stage<GameTickScene, Stage14State> {
  public:
   Stage14Home();
 
@@ -35,6 +37,7 @@ class Stage14Home : public GameTickScene, public Stage14State {
 
  protected:
   void buildView(pf::Group& view) override;
+  void pauseFunction() override;
 
  private:
   struct Side {

@@ -12,16 +12,12 @@ constexpr double kSlideMs = 100;
 double now() { return pf::Runtime::current().getTimer(); }
 }  // namespace
 
-Stage15Home::Stage15Home() : GameTickScene(15), gui_(Stage15HomeGui::make()) {}
+Stage15Home::Stage15Home() : Stage(15), gui_(Stage15HomeGui::make()) {}
 
 void Stage15Home::buildView(pf::Group& view) {
   const auto& frame = frameGui();
-  if (!handOwner_) handOwner_ = makeOwner("hand");
+  handOwner_ = makeOwner("hand");
   clearControls();
-  // A visit starts from round 1, its buttons at their layout places.
-  round = 0;
-  limit = rules::kFirstLimit;
-  leftPlace = 1;
   layout::image(view, FrameGui::bg(15), "bg");
   auto clockBoxAt = view.numChildren();
   buttons_[0] = layout::image(view, gui_.leftButton, "dislikeButton");
@@ -49,7 +45,7 @@ void Stage15Home::init() {
   playScene::stopAllSound();
   pictureDrawn = false;
   pressState = PressState::Closed;
-  leadInPaused_ = false;
+  leadInPaused = false;
   handImage->x = gui_.hand.x;
   handImage->rotation = 0;
   ++round;
@@ -103,15 +99,15 @@ void Stage15Home::onStartTransition() {
   handImage->anchorY = 1;
 }
 
+// The slide's time runs from here, so it begins here: made in the last swing's completion, it first
+// moves on the next frame, too late to read the reaction start from its onStart.
 void Stage15Home::invisibleHandImage() {
+  reactionStart = now();
+  cancelTimer(roundTimer);
+  roundTimer = every(100, [this](const pf::TimerEvent&) { manageTotalTimer(); });
   pf::TweenParams p;
   p.time = kSlideMs;
   p.x = -gui_.hand.x;
-  p.onStart = [this](const std::shared_ptr<pf::DisplayObject>&) {
-    reactionStart = now();
-    cancelTimer(roundTimer);
-    roundTimer = every(100, [this](const pf::TimerEvent&) { manageTotalTimer(); });
-  };
   p.onComplete = [this](const std::shared_ptr<pf::DisplayObject>&) { pressState = PressState::Open; };
   pf::transition::to(handOwner_, handImage, std::move(p));
 }
@@ -209,7 +205,7 @@ void Stage15Home::finishedGame() {
 void Stage15Home::pauseFunction() {
   clock_.text->isVisible = false;
   for (auto& p : pictures_) p->isVisible = false;
-  leadInPaused_ = pf::timer::isLive(leadInTimer);
+  leadInPaused = pf::timer::isLive(leadInTimer);
   stopRound();
   PlayScene::pauseFunction();
 }
@@ -217,8 +213,8 @@ void Stage15Home::pauseFunction() {
 void Stage15Home::resumeFunction() {
   PlayScene::resumeFunction();
   if (hasEnded() || advancePending()) return;
-  if (leadInPaused_) {
-    leadInPaused_ = false;
+  if (leadInPaused) {
+    leadInPaused = false;
     goImage_->isVisible = false;
     attachControls();
   }

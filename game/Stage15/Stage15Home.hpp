@@ -13,7 +13,23 @@ namespace game::Stage15 {
 
 enum class PressState { Closed, Open, Answered };
 
-class Stage15Home : public GameTickScene {
+// A visit's game, readable by tests and bots.
+struct Stage15Game {
+  int round = 0;
+  int limit = rules::kFirstLimit;  // L
+  int roundClock = 0;
+  double reactionStart = 0;
+  std::vector<double> reactionTimes;  // one per round
+  PressState pressState = PressState::Closed;
+  bool pictureDrawn = false;
+  int shownPicture = 0;  // 1 or 2
+  int leftPlace = 1;     // the id of the button at the left place
+  std::shared_ptr<pf::Image> handImage;
+  pf::TimerHandle roundTimer, advanceTimer;
+  bool leadInPaused = false;  // the pause came during the lead-in
+};
+
+class Stage15Home : public playScene::Stage<GameTickScene, Stage15Game> {
  public:
   Stage15Home();
 
@@ -27,18 +43,6 @@ class Stage15Home : public GameTickScene {
   void finishedGame();
   void gameOver();
 
-  // State, readable by tests and bots.
-  int round = 0;
-  int limit = rules::kFirstLimit;  // L
-  int roundClock = 0;
-  double reactionStart = 0;
-  std::vector<double> reactionTimes;  // one per round
-  PressState pressState = PressState::Closed;
-  bool pictureDrawn = false;
-  int shownPicture = 0;  // 1 or 2
-  int leftPlace = 1;     // the id of the button at the left place
-  std::shared_ptr<pf::Image> handImage;
-  pf::TimerHandle roundTimer, advanceTimer;
 
   bool advancePending() const { return pf::timer::isLive(advanceTimer); }
 
@@ -62,7 +66,6 @@ class Stage15Home : public GameTickScene {
   ClockDisplay clock_;
   Ratings ratings_;
   pf::Owner handOwner_;        // the hand's transitions, cancelled by a pause
-  bool leadInPaused_ = false;  // the pause came during the lead-in
 };
 
 // "Stage15.Stage15Home", for the stage table.

@@ -5,7 +5,7 @@
 
 namespace game::Stage16 {
 
-Stage16Home::Stage16Home() : ReadyTickScene(16), gui_(Stage16HomeGui::make()) {
+Stage16Home::Stage16Home() : Stage(16), gui_(Stage16HomeGui::make()) {
   goThreshold = rules::kGoThreshold;
   dealClockText = "20:00";
 }
@@ -16,7 +16,6 @@ void Stage16Home::buildView(pf::Group& view) {
   themeMusic = t.themeMusic;
   actionSound = t.actionSound;
   clearControls();
-  gameClockStart_ = rules::kFirstGameClock;  // the first game of a visit
   layout::image(view, FrameGui::bg(16), "bg");
   points_ = makePoints(view, pf::display::newGroup(nullptr));
   auto boxAt = view.numChildren();
@@ -68,7 +67,7 @@ void Stage16Home::resetGame() {
 }
 
 void Stage16Home::Init() {
-  gameClockStart_ = rules::kReplayGameClock;  // a replayed game has 20000, not the first game's 20100
+  gameClockStart = rules::kReplayGameClock;  // a replayed game has 20000, not the first game's 20100
   boyVisitor_->isVisible = girlVisitor_->isVisible = false;
   doorClose_->isVisible = true;
   doorOpen_->isVisible = false;

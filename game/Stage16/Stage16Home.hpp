@@ -11,7 +11,19 @@
 
 namespace game::Stage16 {
 
-class Stage16Home : public ReadyTickScene {
+// A visit's game, readable by tests and bots.
+struct Stage16Game {
+  int points = 0;
+  int turnClock = rules::kTurnClock;
+  bool turnOpen = false;
+  rules::Kind visitorKind = rules::Kind::Boy;
+  std::array<rules::Kind, 2> buttonKind{rules::Kind::Boy, rules::Kind::Girl};  // left, right
+  int random1 = 0, random2 = 0;
+  pf::TimerHandle turnTimer, timeDelay;
+  int gameClockStart = rules::kFirstGameClock;
+};
+
+class Stage16Home : public playScene::Stage<ReadyTickScene, Stage16Game> {
  public:
   Stage16Home();
 
@@ -21,19 +33,11 @@ class Stage16Home : public ReadyTickScene {
   void onTouchButton(int side, const pf::TouchEvent& e);  // side 1 left, 2 right
   void countdownTimeTurn();
 
-  // State, readable by tests and bots.
-  int points = 0;
-  int turnClock = rules::kTurnClock;
-  bool turnOpen = false;
-  rules::Kind visitorKind = rules::Kind::Boy;
-  std::array<rules::Kind, 2> buttonKind{rules::Kind::Boy, rules::Kind::Girl};  // left, right
-  int random1 = 0, random2 = 0;
-  pf::TimerHandle turnTimer, timeDelay;
 
  protected:
   void buildView(pf::Group& view) override;
   void dealRound() override;
-  int roundLimit() const override { return gameClockStart_; }
+  int roundLimit() const override { return gameClockStart; }
   void resetGame() override;
   void onClockOut() override;
   void gameOver() override;
@@ -46,7 +50,6 @@ class Stage16Home : public ReadyTickScene {
   void loseTurn();
 
   Stage16HomeGui gui_;
-  int gameClockStart_ = rules::kFirstGameClock;
   std::shared_ptr<pf::Image> doorClose_, doorOpen_, boyVisitor_, girlVisitor_;
   std::array<std::shared_ptr<pf::Image>, 2> buttons_;  // left, right
   std::shared_ptr<pf::Image> boyLeft_, boyRight_, girlLeft_, girlRight_;

@@ -8,7 +8,7 @@
 
 namespace game::Stage17 {
 
-Stage17Home::Stage17Home() : GameTickScene(17), gui_(Stage17HomeGui::make()) {
+Stage17Home::Stage17Home() : Stage(17), gui_(Stage17HomeGui::make()) {
   // Two buttons may be pressed at once; the switch stays on for the rest of the run.
   pf::Runtime::current().setMultitouch(true);
 }
@@ -16,12 +16,6 @@ Stage17Home::Stage17Home() : GameTickScene(17), gui_(Stage17HomeGui::make()) {
 void Stage17Home::buildView(pf::Group& view) {
   const auto& frame = frameGui();
   clearControls();
-  buttons = {};
-  lower.clear();
-  upper.clear();
-  rows = nullptr;
-  round = nullptr;
-  meanRow = nullptr;
 
   bgLayer_ = pf::display::newGroup(&view);
   layout::image(*bgLayer_, FrameGui::bg(17), "bg");

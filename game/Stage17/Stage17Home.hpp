@@ -26,7 +26,27 @@ struct Stage17Round {
   bool rowsMade = false;
 };
 
-class Stage17Home : public GameTickScene, public Stage17Round {
+// A visit's game: the round's part and what is kept from round to round.
+struct Stage17Game : Stage17Round {
+  int n = rules::kFirstRow;
+  int r = 0;
+  bool themeStarted = false;
+  int blinkShown = 0, blinkHidden = 0;  // carried over from round to round
+
+  struct Piece {
+    std::shared_ptr<pf::Image> image;
+    int kind = 0;
+  };
+  std::array<Piece, 3> buttons;
+  std::vector<Piece> lower, upper;  // food i at index i − 1
+  std::shared_ptr<pf::Group> rows;
+  std::shared_ptr<pf::Image> round, spotlight, board, ms;
+  std::shared_ptr<pf::Group> meanRow;
+  pf::TimerHandle roundTimer, waitTimer;
+  pf::TransitionHandle _tran;
+};
+
+class Stage17Home : public playScene::Stage<GameTickScene, Stage17Game> {
  public:
   static constexpr const char* kFrameKey = "onEnterFrame";
 
@@ -48,23 +68,6 @@ class Stage17Home : public GameTickScene, public Stage17Round {
   void finishedGame();
   void gameOver();
 
-  // The game's state, kept from round to round.
-  int n = rules::kFirstRow;
-  int r = 0;
-  bool themeStarted = false;
-  int blinkShown = 0, blinkHidden = 0;  // carried over from round to round
-
-  struct Piece {
-    std::shared_ptr<pf::Image> image;
-    int kind = 0;
-  };
-  std::array<Piece, 3> buttons;
-  std::vector<Piece> lower, upper;  // food i at index i − 1
-  std::shared_ptr<pf::Group> rows;
-  std::shared_ptr<pf::Image> round, spotlight, board, ms;
-  std::shared_ptr<pf::Group> meanRow;
-  pf::TimerHandle roundTimer, waitTimer;
-  pf::TransitionHandle _tran;
 
   std::array<int, 3> buttonKinds() const;
   float screenX(const Piece& food) const;

@@ -10,14 +10,11 @@
 
 namespace game::Stage18 {
 
-Stage18Home::Stage18Home() : GameTickScene(18), gui_(Stage18HomeGui::make()) {}
+Stage18Home::Stage18Home() : Stage(18), gui_(Stage18HomeGui::make()) {}
 
 void Stage18Home::buildView(pf::Group& view) {
   const auto& frame = frameGui();
   clearControls();
-  mosquitoes.clear();
-  squashed_.clear();
-  turnMean = nullptr;
   layout::image(view, FrameGui::bg(18), "bg");
   const std::pair<const layout::Image*, int> buttons[] = {
       {&gui_.leftButton, 1}, {&gui_.centerButton, 2}, {&gui_.rightButton, 3}};
@@ -155,7 +152,7 @@ void Stage18Home::onTouchButton(int column, const pf::TouchEvent& e) {
   cancelTimer(m->runTimer);
   mosquitoes.erase(it);
   std::weak_ptr<pf::Group> g = m->group;
-  squashed_.push_back(g);
+  squashed.push_back(g);
   // Runs on under the pause popup, like the squashed picture it takes away.
   pf::timer::performWithDelay(runsOnOwner(), 200, [g](const pf::TimerEvent&) {
     if (auto gg = g.lock()) gg->removeSelf();
@@ -244,9 +241,9 @@ void Stage18Home::removeAllMosquitoes() {
     m->group->removeSelf();
   }
   mosquitoes.clear();
-  for (auto& w : squashed_)
+  for (auto& w : squashed)
     if (auto g = w.lock()) g->removeSelf();
-  squashed_.clear();
+  squashed.clear();
 }
 
 void Stage18Home::clearGame() {

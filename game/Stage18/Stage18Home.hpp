@@ -31,7 +31,16 @@ struct Stage18Game {
   double turnSum = 0, gameSum = 0;
 };
 
-class Stage18Home : public GameTickScene, public Stage18Game {
+// A visit's game: init's part and the rest.
+struct Stage18Visit : Stage18Game {
+  int turn = 0;  // 0 before a game's first turn, then 1 to 10
+  std::vector<std::shared_ptr<Mosquito>> mosquitoes;  // the turn's, not yet squashed
+  std::shared_ptr<pf::Group> turnMean;                // the turn-mean digit row, or none
+  pf::TimerHandle gameTick, _tempTimer;
+  std::vector<std::weak_ptr<pf::Group>> squashed;  // shown for 200 ms, then removed
+};
+
+class Stage18Home : public playScene::Stage<GameTickScene, Stage18Visit> {
  public:
   Stage18Home();
 
@@ -45,10 +54,6 @@ class Stage18Home : public GameTickScene, public Stage18Game {
   void finishedGame();
   void gameOver();
 
-  int turn = 0;  // 0 before a game's first turn, then 1 to 10
-  std::vector<std::shared_ptr<Mosquito>> mosquitoes;  // the turn's, not yet squashed
-  std::shared_ptr<pf::Group> turnMean;                // the turn-mean digit row, or none
-  pf::TimerHandle gameTick, _tempTimer;
 
  protected:
   void buildView(pf::Group& view) override;
@@ -66,7 +71,6 @@ class Stage18Home : public GameTickScene, public Stage18Game {
   std::shared_ptr<pf::Group> mosLayer_, meanLayer_;
   std::shared_ptr<pf::Image> goImage_;
   Ratings ratings_;
-  std::vector<std::weak_ptr<pf::Group>> squashed_;  // shown for 200 ms, then removed
 };
 
 // "Stage18.Stage18Home", for the stage table.

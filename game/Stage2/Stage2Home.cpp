@@ -7,14 +7,11 @@ namespace game::Stage2 {
 
 namespace r = rules;
 
-Stage2Home::Stage2Home() : GameTickScene(2), gui_(Stage2HomeGui::make()) {}
+Stage2Home::Stage2Home() : Stage(2), gui_(Stage2HomeGui::make()) {}
 
 void Stage2Home::buildView(pf::Group& view) {
   const auto& frame = frameGui();
   clearControls();
-  papers.clear();
-  count = r::kStartCount;
-  points = 0;
   layout::image(view, FrameGui::bg(2), "bg");
   layout::image(view, gui_.line, "line");
   auto style = gui_.timer;
@@ -61,7 +58,7 @@ void Stage2Home::startPlay() {
   goImage_->isVisible = false;
   spawnPaper();
   totalTimer = every(10, [this](const pf::TimerEvent&) { manageTotalTime(); });
-  playFrame_ = pf::Runtime::current().frameIndex();
+  playFrame = pf::Runtime::current().frameIndex();
   addFrameHandler("checkCollision", [this](const pf::FrameEvent& e) { checkCollision(e); });
   attachControls();
   playing = true;
@@ -104,7 +101,7 @@ void Stage2Home::spawnPaper() {
 }
 
 void Stage2Home::checkCollision(const pf::FrameEvent& e) {
-  if (e.frame == playFrame_) return;
+  if (e.frame == playFrame) return;
   if (++frameCounter >= r::spawnFrames(rateHundredths)) {
     frameCounter = 0;
     spawnPaper();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/Stage2/Stage2HomeGui.hpp"
+#include "game/Stage2/rules.hpp"
 #include "game/playScene.hpp"
 
 namespace game::Stage2 {
@@ -18,7 +19,18 @@ struct Stage2State {
   playScene::StarBounds bounds{};
 };
 
-class Stage2Home : public GameTickScene, public Stage2State {
+// A visit's game: init's part and the rest.
+struct Stage2Game : Stage2State {
+  int count = rules::kStartCount;  // set again by replay
+  int points = 0;
+  std::shared_ptr<pf::Sprite> toilet;
+  std::vector<std::shared_ptr<pf::Image>> papers;  // in flight, in the order they were made
+  pf::TimerHandle totalTimer;
+  pf::TransitionHandle fallMove;
+  int64_t playFrame = -1;  // the frame play started on: the per-frame pass counts from the next one
+};
+
+class Stage2Home : public playScene::Stage<GameTickScene, Stage2Game> {
  public:
   Stage2Home();
 
@@ -30,12 +42,6 @@ class Stage2Home : public GameTickScene, public Stage2State {
   void onArrow(int direction, const pf::TouchEvent& e);  // -1 left, +1 right
   void gameOver();
 
-  int count = 0;   // set when the scene is made and by replay
-  int points = 0;
-  std::shared_ptr<pf::Sprite> toilet;
-  std::vector<std::shared_ptr<pf::Image>> papers;  // in flight, in the order they were made
-  pf::TimerHandle totalTimer;
-  pf::TransitionHandle fallMove;
 
  protected:
   void buildView(pf::Group& view) override;
@@ -52,7 +58,6 @@ class Stage2Home : public GameTickScene, public Stage2State {
   std::shared_ptr<pf::Group> paperLayer_;
   ClockDisplay clock_;
   PointsDisplay points_;
-  int64_t playFrame_ = -1;  // the frame play started on: the per-frame pass counts from the next one
 };
 
 // "Stage2.Stage2Home", for the stage table.

@@ -8,13 +8,12 @@ namespace game::Stage3 {
 
 namespace r = rules;
 
-Stage3Home::Stage3Home() : ReadyTickScene(3), gui_(Stage3HomeGui::make()) { dealClockText = "20:00"; }
+Stage3Home::Stage3Home() : Stage(3), gui_(Stage3HomeGui::make()) { dealClockText = "20:00"; }
 
 void Stage3Home::buildView(pf::Group& view) {
   clearControls();
   themeMusic = sfx::table().themeMusic;
   actionSound = sfx::table().actionSound;
-  frameCount = 0;
   layout::image(view, FrameGui::bg(3), "bg");
   clock = makeClock(view, gui_.txtTimer, sfx::table().timeOut);
   points_ = makePoints(view, this->view);  // the row is drawn again in front of everything

@@ -8,7 +8,18 @@
 
 namespace game::Stage3 {
 
-class Stage3Home : public ReadyTickScene {
+// A visit's game, readable by tests and bots.
+struct Stage3Game {
+  int points = 0;
+  int slot = 0;        // the slot whose stain shows, 0 none
+  int frameCount = 0;  // kept across replays
+  int deltaTime = 60;
+  bool moveMark = true;
+  bool gameEnded = false;
+  std::shared_ptr<pf::Image> brush;
+};
+
+class Stage3Home : public playScene::Stage<ReadyTickScene, Stage3Game> {
  public:
   Stage3Home();
 
@@ -17,15 +28,6 @@ class Stage3Home : public ReadyTickScene {
   void onClick(int direction, const pf::TouchEvent& e);  // -1 left, +1 right
   void check(float x);
   void animationStains(int slot);
-
-  // State, readable by tests and bots.
-  int points = 0;
-  int slot = 0;        // the slot whose stain shows, 0 none
-  int frameCount = 0;  // kept across replays
-  int deltaTime = 60;
-  bool moveMark = true;
-  bool gameEnded = false;
-  std::shared_ptr<pf::Image> brush;
 
  protected:
   void buildView(pf::Group& view) override;

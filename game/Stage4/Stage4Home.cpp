@@ -9,7 +9,7 @@ namespace game::Stage4 {
 
 namespace r = rules;
 
-Stage4Home::Stage4Home() : ReadyTickScene(4), gui_(Stage4HomeGui::make()) {
+Stage4Home::Stage4Home() : Stage(4), gui_(Stage4HomeGui::make()) {
   // Several answer buttons may be held at once; the switch stays on for the rest of the run.
   pf::Runtime::current().setMultitouch(true);
 }

@@ -11,17 +11,8 @@
 
 namespace game::Stage4 {
 
-class Stage4Home : public ReadyTickScene {
- public:
-  Stage4Home();
-
-  void list();
-  void ViewCloset();
-  void randomClother();
-  void onTouchButton(int slot, const pf::TouchEvent& e);  // slot 0 to 2
-  void checkWin();
-
-  // State, readable by tests and bots.
+// A visit's game, readable by tests and bots.
+struct Stage4Game {
   int n = 3;  // garments in the closet this round
   int roundsDone = 0;
   int total = 0;
@@ -30,6 +21,17 @@ class Stage4Home : public ReadyTickScene {
   std::array<int, 3> counts{};
   std::vector<std::shared_ptr<pf::Image>> garmentPictures;
   std::array<std::shared_ptr<pf::Image>, 3> answerButtons{};
+};
+
+class Stage4Home : public playScene::Stage<ReadyTickScene, Stage4Game> {
+ public:
+  Stage4Home();
+
+  void list();
+  void ViewCloset();
+  void randomClother();
+  void onTouchButton(int slot, const pf::TouchEvent& e);  // slot 0 to 2
+  void checkWin();
 
  protected:
   void buildView(pf::Group& view) override;

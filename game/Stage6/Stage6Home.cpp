@@ -12,14 +12,12 @@ namespace {
 double now() { return pf::Runtime::current().getTimer(); }
 }  // namespace
 
-Stage6Home::Stage6Home() : GameTickScene(6), gui_(Stage6HomeGui::make()) {}
+Stage6Home::Stage6Home() : Stage(6), gui_(Stage6HomeGui::make()) {}
 
 void Stage6Home::buildView(pf::Group& view) {
   const auto& frame = frameGui();
   clearControls();
-  buttons = {};
   roundNumber_ = nullptr;
-  tapsBlocked = false;
 
   backLayer_ = pf::display::newGroup(&view);
   layout::image(*backLayer_, FrameGui::bg(6), "bg");

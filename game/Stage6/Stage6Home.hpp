@@ -19,7 +19,23 @@ struct Stage6State {
   bool leadIn = false;  // the first round's lead-in has run in this game
 };
 
-class Stage6Home : public GameTickScene, public Stage6State {
+// A visit's game: the replay's part and the round's.
+struct Stage6Game : Stage6State {
+  std::array<int, rules::kKinds + 1> counts{};  // presses still owed per kind (1 to 6)
+  bool tapsBlocked = false;
+  int t = 0;            // 100 lower every round tick
+  int count = 0;        // 100 higher every tick of the answer window
+  std::array<int, 3> kinds{};
+  std::vector<int> row;
+  double tFormer = 0;
+  double lastReaction = 0;
+  std::array<std::shared_ptr<pf::Image>, 3> buttons;
+  std::shared_ptr<pf::Group> foodRow;
+  pf::TimerHandle roundTimer, waitTimer;
+  pf::TransitionHandle slide;
+};
+
+class Stage6Home : public playScene::Stage<GameTickScene, Stage6Game> {
  public:
   Stage6Home();
 
@@ -34,20 +50,6 @@ class Stage6Home : public GameTickScene, public Stage6State {
   void showImageResult(double reaction);
   void finishedGame();
   void gameOver();
-
-  // The round's state.
-  std::array<int, rules::kKinds + 1> counts{};  // presses still owed per kind (1 to 6)
-  bool tapsBlocked = false;
-  int t = 0;            // 100 lower every round tick
-  int count = 0;        // 100 higher every tick of the answer window
-  std::array<int, 3> kinds{};
-  std::vector<int> row;
-  double tFormer = 0;
-  double lastReaction = 0;
-  std::array<std::shared_ptr<pf::Image>, 3> buttons;
-  std::shared_ptr<pf::Group> foodRow;
-  pf::TimerHandle roundTimer, waitTimer;
-  pf::TransitionHandle slide;
 
  protected:
   void buildView(pf::Group& view) override;

@@ -5,11 +5,10 @@
 
 namespace game::Stage8 {
 
-Stage8Home::Stage8Home() : GameTickScene(8), gui_(Stage8HomeGui::make()) {}
+Stage8Home::Stage8Home() : Stage(8), gui_(Stage8HomeGui::make()) {}
 
 void Stage8Home::buildView(pf::Group& view) {
   clearControls();
-  dishes.clear();
   layout::image(view, gui_.bg, "bg");
   clock_ = makeClock(view, gui_.score, {}, gui_.bgroundTime);
   clock_.text->name = "scoreText";

@@ -27,7 +27,7 @@ struct Stage8State {
   pf::TimerHandle gameTick;
 };
 
-class Stage8Home : public GameTickScene, public Stage8State {
+class Stage8Home : public playScene::Stage<GameTickScene, Stage8State> {
  public:
   Stage8Home();
 

@@ -10,7 +10,7 @@
 
 namespace game::Stage9 {
 
-Stage9Home::Stage9Home() : GameTickScene(9), gui_(Stage9HomeGui::make()) {
+Stage9Home::Stage9Home() : Stage(9), gui_(Stage9HomeGui::make()) {
   clickAfterClear = true;
 }
 
@@ -53,7 +53,6 @@ void Stage9Home::buildView(pf::Group& view) {
 
 void Stage9Home::startGame() {
   playScene::stopAllSound();
-  playScene::resetState<Stage9State>(*this);
   init();
 }
 

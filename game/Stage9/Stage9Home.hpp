@@ -34,7 +34,7 @@ struct Stage9State {
   pf::TimerHandle gameTick, endTimer;
 };
 
-class Stage9Home : public GameTickScene, public Stage9State {
+class Stage9Home : public playScene::Stage<GameTickScene, Stage9State> {
  public:
   Stage9Home();
 

@@ -147,6 +147,12 @@ struct RuntimeState {
   bool multitouch = false;
   int primaryTouch = -1;  // single-touch mode: the finger being delivered
   std::chrono::steady_clock::time_point startReal = std::chrono::steady_clock::now();
+  // The millisecond clock leaves out time away: while suspended it moves only with the frames that run.
+  struct Away {
+    bool suspended = false;
+    double rawAt = 0, frameAt = 0;  // the raw clock and the frame time at the suspend
+    double total = 0;               // raw time away so far
+  } away;
 
   std::shared_ptr<Group> stage;
   std::vector<InputEvent> input;
@@ -175,6 +181,9 @@ RuntimeState& rs();  // the current runtime's state
 
 // Per-frame phases implemented by the modules.
 void dispatchInput(RuntimeState& s, const InputEvent& e);
+// The millisecond clock stops at a suspend and goes on at the resume.
+void suspendClock(RuntimeState& s);
+void resumeClock(RuntimeState& s);
 void runTimers(RuntimeState& s);
 void runTransitions(RuntimeState& s);
 void runSceneFade(RuntimeState& s);

@@ -244,6 +244,26 @@ TEST_F(StartupServiceTest, NewDeviceRestoresTheSavedRecord) {
   ASSERT_EQ(G.topServer.size(), 18u);
 }
 
+TEST_F(StartupServiceTest, TheNameSurvivesARestoreAndASecondOnlineStart) {
+  preSave("dataSave", playerJson("Lan"));
+  start();
+  ASSERT_TRUE(runToEndReal());
+  ASSERT_TRUE(runReal([&] { return atHome(); }));
+  ASSERT_TRUE(service.waitForRequests(4, std::chrono::seconds(5)));
+  ASSERT_EQ(received("SetName").size(), 1u);
+  EXPECT_TRUE(received("SetName")[0].signatureOk);
+  EXPECT_EQ(received("SetName")[0].fields, (std::vector<std::string>{kDevice, "Lan"}));
+
+  newRun();
+  start();
+  ASSERT_TRUE(runToEndReal());
+  ASSERT_TRUE(runReal([&] { return atHome(); }));
+  EXPECT_EQ(signUps, 0);
+  EXPECT_EQ(G.results.UserName, "Lan");
+  EXPECT_EQ((*file("dataSave"))["UserName"], "Lan");
+  EXPECT_EQ(received("SetName").size(), 1u);  // the service has the name now: nothing more to send
+}
+
 TEST_F(StartupServiceTest, ScriptedAnswersThroughRealHttp) {
   struct Case {
     const char* what;

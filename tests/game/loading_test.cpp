@@ -201,10 +201,15 @@ TEST_F(StartupTest, NewDeviceWithASavedRecordRestoresIt) {
   ASSERT_EQ(restore.size(), 1u);
   EXPECT_TRUE(restore[0].signatureOk);
   EXPECT_EQ(restore[0].text, std::string(kDevice) + "|1|0|0|2|4|1500|3|0|0|4|0|0|5|0|7.25");
-  // The scene did not wait for the restore's answer: GetTopServer went out in the same completion;
+  // The service's record has no name: the restore carries the saved one.
+  auto names = sentOf("SetName");
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0].text, std::string(kDevice) + "|Lan");
+  // The scene did not wait for the restore's answers: GetTopServer went out in the same completion;
   // the home scene's device report to the maker's service comes after.
-  ASSERT_EQ(sent.size(), 4u);
-  EXPECT_EQ(sent[2].method, "GetTopServer");
+  ASSERT_EQ(sent.size(), 5u);
+  EXPECT_EQ(sent[2].method, "SetName");
+  EXPECT_EQ(sent[3].method, "GetTopServer");
 }
 
 TEST_F(StartupTest, NewDeviceAskedForANameKeepsANamedSaveOfThisDevice) {

@@ -399,3 +399,41 @@ TEST_F(HeadlessTest, ContentSizeFollowsTheScreenShape) {
   EXPECT_EQ(display::contentWidth(), 320);
   EXPECT_EQ(display::contentHeight(), 569);  // 320 × 640 ÷ 360 = 568.9, rounded up
 }
+
+// The wall clock runs on while the app is away; the millisecond clock leaves that time out, and moves
+// only with the frames that run while suspended. The frame clock is untouched.
+TEST(MillisecondClock, TimeAwayBetweenSuspendAndResumeIsNotCounted) {
+  double wall = 0;
+  Runtime::Options o;
+  o.realClock = true;
+  o.wallClock = [&] { return wall; };
+  auto rt = Runtime::create(o);
+  const double frameMs = 1000.0 / 30;
+  auto frame = [&] {
+    wall += frameMs;
+    headless::step(1);
+  };
+  frame();
+  frame();
+  EXPECT_DOUBLE_EQ(getTimer(), 2 * frameMs);
+  headless::systemEvent("applicationSuspend");
+  frame();  // delivered on frame 3
+  wall += 7000;  // minimised: no frames run
+  EXPECT_NEAR(getTimer(), 3 * frameMs, 1e-9);
+  double atResume = -1;
+  events::addSystemListener(Owner{}, [&](const SystemEvent&) { atResume = getTimer(); });
+  headless::systemEvent("applicationResume");
+  frame();
+  EXPECT_NEAR(atResume, 4 * frameMs, 1e-9);  // one frame on, as the frames saw it
+  wall += 5000;
+  EXPECT_NEAR(getTimer(), 4 * frameMs + 5000, 1e-9);  // the wall clock again
+  EXPECT_DOUBLE_EQ(headless::timeMs(), 4 * frameMs);
+
+  // The headless frame time: a suspend while frames step changes nothing.
+  rt = Runtime::create({});
+  headless::systemEvent("applicationSuspend");
+  headless::step(10);
+  headless::systemEvent("applicationResume");
+  headless::step(5);
+  EXPECT_DOUBLE_EQ(getTimer(), headless::timeMs());
+}

@@ -12,6 +12,7 @@
 #include "platform/network.hpp"
 #include "platform/owner.hpp"
 #include "testkit/built_stages.hpp"
+#include "platform/random.hpp"
 #include "stages/play_support.hpp"
 #include "stages/real_popups.hpp"
 #include "support/screenshots.hpp"
@@ -20,6 +21,12 @@ using namespace playtest;
 namespace hl = pf::headless;
 
 namespace {
+
+const Pin* pinFor(int stage) {
+  for (const auto& b : builtStages())
+    if (b.stage == stage) return &b.pin;
+  return nullptr;
+}
 
 // What a player sees of the game's pieces: place, size, look and texts. The pause popup's drop and the
 // corner buttons (whose release spring is theirs, not the game's) are left out; groups give no size.
@@ -33,6 +40,50 @@ std::string snapshot(const pf::DisplayObject& o) {
       << "'\n";
   if (o.kind == pf::ObjKind::Group)
     for (auto& c : static_cast<const pf::Group&>(o).children()) out << snapshot(*c);
+  return out.str();
+}
+
+// The one result popup a pinned game ends in, checked against the pin; its group, or null.
+std::shared_ptr<pf::Group> expectPinnedEnd(const PopupDoubles& popups, const Pin& pin, int64_t f0) {
+  if (popups.wins.size() + popups.fails.size() != 1 || (pin.won ? popups.wins.empty() : popups.fails.empty())) {
+    ADD_FAILURE() << popups.wins.size() << " win and " << popups.fails.size() << " fail popups";
+    return nullptr;
+  }
+  if (pin.won) {
+    EXPECT_EQ(popups.wins[0].value, pin.value);
+    EXPECT_EQ(popups.wins[0].stars, pin.stars);
+    EXPECT_EQ(popups.wins[0].frame - f0, pin.endFrame);
+    return popups.wins[0].group;
+  }
+  EXPECT_EQ(popups.fails[0].value, pin.value);
+  EXPECT_EQ(popups.fails[0].frame - f0, pin.endFrame);
+  return popups.fails[0].group;
+}
+
+void countNodes(const pf::DisplayObject& o, long& n) {
+  ++n;
+  if (o.kind == pf::ObjKind::Group)
+    for (const auto& c : static_cast<const pf::Group&>(o).children()) countNodes(*c, n);
+}
+
+// What the run holds: owners, live timers, transitions, listeners and display objects.
+std::string holdings() {
+  auto& rt = pf::Runtime::current();
+  long nodes = 0;
+  countNodes(pf::display::stage(), nodes);
+  std::ostringstream out;
+  out << "owners " << rt.ownerCount() << " timers " << pf::timer::countAll() << " transitions "
+      << pf::transition::countAll() << " listeners " << pf::events::countAll() << " nodes " << nodes;
+  return out.str();
+}
+
+// The frames (from f0) of the lead-in's sounds up to frame `to`.
+std::string leadInSounds(int64_t f0, int to) {
+  std::ostringstream out;
+  for (const auto& c : pf::audio::recorded())
+    if (c.op == "play" && c.frame >= f0 && c.frame <= f0 + to &&
+        (c.file == "Sound/global/themeMusic.mp3" || c.file == "Sound/global/action.mp3"))
+      out << c.file << '@' << c.frame - f0 << ' ';
   return out.str();
 }
 
@@ -146,16 +197,61 @@ TEST_P(Contract, TheSeededBotGameEndsAsPinned) {
   const Pin* pin = &GetParam().pin;
   start();
   GetParam().play(f0, [&] { return !popups.wins.empty() || !popups.fails.empty(); });
-  ASSERT_EQ(popups.wins.size() + popups.fails.size(), 1u);
-  if (pin->won) {
-    ASSERT_EQ(popups.wins.size(), 1u);
-    EXPECT_EQ(popups.wins[0].value, pin->value);
-    EXPECT_EQ(popups.wins[0].stars, pin->stars);
-    EXPECT_EQ(popups.wins[0].frame - f0, pin->endFrame);
-  } else {
-    ASSERT_EQ(popups.fails.size(), 1u);
-    EXPECT_EQ(popups.fails[0].value, pin->value);
-    EXPECT_EQ(popups.fails[0].frame - f0, pin->endFrame);
+  expectPinnedEnd(popups, *pin, f0);
+}
+
+TEST_P(Contract, ALaterVisitStartsAfreshAfterLeavingByHomeMidGameAndFromTheResult) {
+  const Pin* pin = pinFor(GetParam().stage);
+  ASSERT_TRUE(pin);
+  const int mid = GetParam().midGameFrame;
+  // The frames (from f0) on which Go shows in the lead-in, watched from a listener of the test's own.
+  std::string goFrames;
+  auto visit = [&] {
+    pf::random::seed(pin->seed);
+    ASSERT_TRUE(start());
+    goFrames.clear();
+    pf::events::addEnterFrame(pf::Owner{}, "goProbe", [&](const pf::FrameEvent&) {
+      if (hl::frame() > f0 + mid) return;
+      for (auto& g : hl::visibleByFile("Images/FONT/Go.png")) {
+        (void)g;
+        goFrames += std::to_string(hl::frame() - f0) + " ";
+        break;
+      }
+    });
+  };
+  auto leave = [&] {
+    hl::step(30);  // the fade, then the hub purges the scene
+    pf::events::removeEnterFrame(pf::Owner{}, "goProbe");
+  };
+
+  // First visit: Home from the pause popup mid-game.
+  visit();
+  toFrame(mid);
+  const std::string sounds = leadInSounds(f0, mid), go = goFrames;
+  EXPECT_NE(sounds.find("themeMusic"), std::string::npos);
+  EXPECT_NE(go, "");
+  pause();
+  hl::step(10);
+  popups.homeFromPause();
+  leave();
+  const std::string atHub = holdings();
+
+  for (int n = 2; n <= 3; ++n) {
+    SCOPED_TRACE("visit " + std::to_string(n));
+    popups.wins.clear();
+    popups.fails.clear();
+    popups.pauses.clear();
+    visit();
+    GetParam().play(f0, [&] { return !popups.wins.empty() || !popups.fails.empty(); });
+    EXPECT_EQ(leadInSounds(f0, mid), sounds);
+    EXPECT_EQ(goFrames, go);
+    auto result = expectPinnedEnd(popups, *pin, f0);
+    ASSERT_TRUE(result);
+    result->removeSelf();
+    hl::step(20);
+    pf::scene::gotoScene(game::scenes::kHome, "fade", 200);  // Home from the result popup
+    leave();
+    EXPECT_EQ(holdings(), atHub);
   }
 }
 
@@ -181,3 +277,56 @@ TEST_P(ContractWithRealPopups, TheSeededBotGameEndsOnTheWinPopupWhichSavesThePin
 
 INSTANTIATE_TEST_SUITE_P(Built, Contract, ::testing::ValuesIn(builtStages()), stageName);
 INSTANTIATE_TEST_SUITE_P(Built, ContractWithRealPopups, ::testing::ValuesIn(builtStages()), stageName);
+
+// The stages that take times from the millisecond clock, played with a wall clock that runs on while
+// the app is away: suspends of seconds, one after another through every round from the mid-game frame
+// on, leave the pinned result.
+class SuspendedGame : public PlayTest, public ::testing::WithParamInterface<BuiltStage> {
+ protected:
+  pf::Runtime::Options options() override {
+    auto o = PlayTest::options();
+    o.seed = pinFor(GetParam().stage)->seed;
+    o.realClock = true;
+    o.wallClock = [this] { return hl::timeMs() + away; };
+    return o;
+  }
+  void SetUp() override {
+    PlayTest::SetUp();
+    game::registerScenes();
+  }
+  double away = 0;
+};
+
+TEST_P(SuspendedGame, SecondsAwayMidRoundLeaveTheResultAsPinned) {
+  const Pin* pin = pinFor(GetParam().stage);
+  const int64_t f0 = hl::frame();
+  const int first = GetParam().midGameFrame;
+  bool suspended = false;
+  int suspends = 0;
+  // From the mid-game frame on: a suspend, seven seconds away with no frame, the resume, and again.
+  pf::events::addEnterFrame(pf::Owner{}, "away", [&](const pf::FrameEvent&) {
+    const int64_t k = hl::frame() - f0;
+    if (suspended) {  // the suspend came in this frame
+      away += 7000;
+      hl::systemEvent("applicationResume");
+      suspended = false;
+    } else if (k >= first) {
+      hl::systemEvent("applicationSuspend");
+      suspended = true;
+      ++suspends;
+    }
+  });
+  pf::scene::gotoScene(game::scenes::stageHome(GetParam().stage));
+  GetParam().play(f0, [&] { return !popups.wins.empty() || !popups.fails.empty(); });
+  expectPinnedEnd(popups, *pin, f0);
+  EXPECT_GE(suspends, 20);
+  EXPECT_NEAR(pf::getTimer(), hl::timeMs(), 1e-6);  // the clock kept none of the time away
+}
+
+INSTANTIATE_TEST_SUITE_P(ClockStages, SuspendedGame, ::testing::ValuesIn([] {
+                           std::vector<BuiltStage> rows;
+                           for (const auto& b : builtStages())
+                             if (b.stage == 9 || b.stage == 11 || b.stage == 12 || b.stage == 18) rows.push_back(b);
+                           return rows;
+                         }()),
+                         stageName);

@@ -213,8 +213,17 @@ TEST_F(Stage10Test, AHonkBelongsToTheHornTheTouchEndsOn) {
   EXPECT_EQ(dogFile(1), "Doglye.png");
   EXPECT_EQ(dogFile(2), "Dogstand.png");
   EXPECT_EQ(plays(kHorn), 1);
-  EXPECT_FLOAT_EQ(h1->width, 90);
+  EXPECT_FLOAT_EQ(h1->width, 90 * 0.86f);  // the first horn stays shrunk until a touch ends on it
   EXPECT_FLOAT_EQ(h2->width, 90);
+  auto h3 = hl::findByName("horn3");
+  auto p3 = hl::centreOf(h3);
+  hl::touch(5, "began", p3.x, p3.y);
+  hl::step(1);
+  hl::touch(5, "ended", p1.x, p1.y);
+  hl::step(1);
+  EXPECT_EQ(plays(kHorn), 2);
+  EXPECT_FLOAT_EQ(h1->width, 90);
+  EXPECT_FLOAT_EQ(h3->width, 90 * 0.86f);
 }
 
 struct RatingCase {

@@ -214,6 +214,36 @@ TEST_F(Stage14Test, APauseHoldsTheLeadInAndThePlayAndAPressBeforeTheBackdropStil
   EXPECT_EQ(s->frameCount, frames + 34);
 }
 
+// The pause comes after the game ticks of its frame: that frame's points count too, so a paused game
+// ends as the same game without the pause.
+TEST_F(Stage14Test, APauseInPlayLeavesTheGameEndingWithTheSamePoints) {
+  auto endOf = [&](int pauseAt) {
+    pf::random::script(std::vector<double>(200, 1));
+    start();
+    if (pauseAt > 0) {
+      toTick(pauseAt);
+      hl::pressObject(hl::findByName("pauseButton"));
+      hl::touch(1, "ended", 25, 100);
+      hl::step(40);
+      popups.resume();
+    }
+    hl::runUntil([&] { return !popups.wins.empty(); }, 3000);
+    std::pair<int, int64_t> out{popups.wins.empty() ? -1 : popups.wins.back().value, hl::frame() - f0};
+    popups.wins.clear();
+    popups.pauses.clear();
+    pf::scene::gotoScene("Home.Home");
+    hl::step(2);
+    return out;
+  };
+  const auto plain = endOf(0);
+  ASSERT_GT(plain.first, 0);
+  for (int at : {60, 61, 62, 200}) {
+    auto paused = endOf(at);
+    EXPECT_EQ(paused.first, plain.first) << "paused on frame " << at;
+    EXPECT_EQ(paused.second, plain.second + 40) << "paused on frame " << at;  // 40 frames held
+  }
+}
+
 TEST_F(Stage14Test, APressThatSinksASideInThePauseFrameEndsTheGameOnceAtTheResume) {
   auto s = start();
   stage14bot::Bot bot{300};
@@ -228,7 +258,7 @@ TEST_F(Stage14Test, APressThatSinksASideInThePauseFrameEndsTheGameOnceAtTheResum
   ASSERT_EQ(popups.pauses.size(), 1u);
   EXPECT_TRUE(game::Stage14::rules::ended(s->d));
   hl::step(30);
-  EXPECT_FALSE(s->hasEnded());  // the end test waits for the resume
+  // The pause counted that frame of play, its end test included; the popup waits for the resume.
   EXPECT_TRUE(popups.wins.empty());
   popups.resume();
   hl::step(1);

@@ -106,9 +106,10 @@ TEST_F(Stage15Test, ARoundSwingsSlidesAndOpensThenTheRightButtonAnswers) {
   int64_t swingFrame = hl::frame();
   EXPECT_GE(swingFrame - f0, 33);  // the lead-in's 11th tick, 1.1 s
   EXPECT_LE(swingFrame - f0, 34);
-  // One cycle of 2 s, then the slide of 100 ms with the round clock, from the next frame.
+  // One cycle of 2 s, then the slide of 100 ms, the reaction start and the round clock on its last frame.
   ASSERT_TRUE(toSlide(s));
-  EXPECT_EQ(hl::frame() - swingFrame, 61);
+  EXPECT_EQ(hl::frame() - swingFrame, 60);
+  EXPECT_DOUBLE_EQ(s->reactionStart, hl::timeMs());
   double start = s->reactionStart;
   ASSERT_TRUE(toOpen(s));
   EXPECT_FLOAT_EQ(hand->x, -160);
@@ -125,6 +126,7 @@ TEST_F(Stage15Test, ARoundSwingsSlidesAndOpensThenTheRightButtonAnswers) {
   EXPECT_EQ(s->pressState, PressState::Answered);
   ASSERT_EQ(s->reactionTimes.size(), 1u);
   EXPECT_DOUBLE_EQ(s->reactionTimes[0], hl::timeMs() - start);
+  EXPECT_NEAR(s->reactionTimes[0], 300, 1e-9);  // 9 frames from the slide's start, the slide included
   EXPECT_TRUE(obj("perfect")->isVisible);  // 300 ms of 2100
   EXPECT_FALSE(pf::timer::isLive(s->roundTimer));
   press("dislikeButton");  // answered: nothing more
@@ -207,7 +209,7 @@ TEST_F(Stage15Test, APauseWhileWaitingStartsTheRoundOverAndPressesWhilePausedDoN
   EXPECT_EQ(s->roundClock, 2100);
   int64_t resumed = hl::frame();
   ASSERT_TRUE(toSlide(s));
-  EXPECT_EQ(hl::frame() - resumed, 3 * 60 + 1);  // three cycles
+  EXPECT_EQ(hl::frame() - resumed, 3 * 60);  // three cycles
   EXPECT_TRUE(obj("picture1")->isVisible);
   EXPECT_EQ(s->round, 1);
   EXPECT_EQ(pf::random::scriptedLeft(), 0u);
@@ -283,8 +285,8 @@ TEST_P(Stage15Bot, WinsTenRounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stage15, Stage15Bot,
-                         ::testing::Values(BotCase{4, 133, 5}, BotCase{21, 700, 5}, BotCase{22, 733, 3},
-                                           BotCase{25, 833, 0}));
+                         ::testing::Values(BotCase{4, 166, 5}, BotCase{20, 700, 5}, BotCase{21, 733, 3},
+                                           BotCase{25, 866, 0}));
 
 TEST_F(Stage15Test, BotLosesByAPressWhileClosedAndByTheRoundClock) {
   for (auto style : {stage15bot::Bot::Style::PressWhileSwinging, stage15bot::Bot::Style::NeverPress}) {
@@ -297,8 +299,9 @@ TEST_F(Stage15Test, BotLosesByAPressWhileClosedAndByTheRoundClock) {
     bot.play([&] { return !popups.fails.empty(); }, 400);
     ASSERT_EQ(popups.fails.size(), 1u);
     EXPECT_EQ(popups.fails[0].value, 0);
-    // Swinging from frame 34: the first press loses there; the clock runs out 18 ticks after the slide.
-    EXPECT_EQ(hl::frame() - f0, style == stage15bot::Bot::Style::NeverPress ? 34 + 60 + 54 : 35);
+    // Swinging from frame 34: the first press loses there; the slide begins as the cycle's last frame
+    // ends, and the clock runs out 18 ticks after.
+    EXPECT_EQ(hl::frame() - f0, style == stage15bot::Bot::Style::NeverPress ? 33 + 60 + 54 : 35);
     pf::scene::gotoScene("Home.Home");
     hl::step(2);
   }
