@@ -635,6 +635,14 @@ Shape polygon(std::vector<std::array<double, 2>> pts) {
     return s;
 }
 
+// A border under a fill: the whole outer shape where the fill is opaque (no seam between the two), only
+// the ring outside the fill where it is see-through (so the border does not show through it).
+Shape borderOf(const Shape& outer, const Shape& fillShape, const Colour& fillColour) {
+    if (fillColour.a >= 1) return outer;
+    Inside ia = outer.inside, ib = fillShape.inside;
+    return {[=](double x, double y) { return ia(x, y) && !ib(x, y); }, outer.x0, outer.y0, outer.x1, outer.y1};
+}
+
 struct DrawState {
     Affine T;
     Colour tint{0.53, 0.53, 0.53, 1};
@@ -709,7 +717,7 @@ private:
             for (const auto& q : p["points"]) pts.push_back({q[0].get<double>(), q[1].get<double>()});
             if (shape == "line") {
                 const double hw = num(p, "width", 2) / 2;
-                if (border) put(through(T, polyline(pts, hw + bw)), *border);
+                if (border) put(through(T, borderOf(polyline(pts, hw + bw), polyline(pts, hw), fillC)), *border);
                 put(through(T, polyline(pts, hw)), fillC);
             } else {
                 put(through(T, polygon(pts)), fillC);
@@ -722,13 +730,14 @@ private:
         }
         if (shape == "arc") {
             const double r = num(p, "r", 10), hw = num(p, "width", 2) / 2, a0 = num(p, "from", 0), a1 = num(p, "to", 360);
-            if (border) put(through(T, arcBand(r, a0, a1, hw + bw)), *border);
+            if (border) put(through(T, borderOf(arcBand(r, a0, a1, hw + bw), arcBand(r, a0, a1, hw), fillC)), *border);
             put(through(T, arcBand(r, a0, a1, hw)), fillC);
             return "";
         }
         const double r = num(p, "r", std::min(w, h) * 0.2);
-        if (border) put(through(T, shapeAt(shape, 0, 0, w / 2, h / 2, r)), *border);
-        put(through(T, shapeAt(shape, 0, 0, w / 2 - bw, h / 2 - bw, r - bw)), fillC);
+        const Shape inner = shapeAt(shape, 0, 0, w / 2 - bw, h / 2 - bw, r - bw);
+        if (border) put(through(T, borderOf(shapeAt(shape, 0, 0, w / 2, h / 2, r), inner, fillC)), *border);
+        put(through(T, inner), fillC);
         return "";
     }
 
