@@ -624,10 +624,12 @@ inline Table readTable(const std::filesystem::path& dir) {
         }
         texts.emplace_back(p, ss.str());
     }
-    // Named drawings first, so an entry may use one from any file.
+    // Named drawings first, so an entry may use one from any file; their problems are reported when the
+    // file itself is read.
+    std::vector<Problem> reportedLater;
     for (const auto& [p, text] : texts) {
         auto doc = nlohmann::json::parse(text, nullptr, false);
-        if (doc.is_object()) detail::collectDrawings(doc, p.filename().string(), table.drawings, table.problems);
+        if (doc.is_object()) detail::collectDrawings(doc, p.filename().string(), table.drawings, reportedLater);
     }
     for (const auto& [p, text] : texts) readRecipeText(text, p, table);
     // The first claim is kept; the others are reported.
