@@ -495,7 +495,6 @@ TEST_F(HubExtras, BrowserScreenshotsOnAStagePageAndTheLastPage) {
   (void)hub;
 }
 
-}  // namespace
 
 // The hub's screens as a first-time player opens them: the home page, the settings, a stage card and
 // its help, the leaderboard browser. MIRALUNE_TEST_OUTPUT keeps them as contact_hub.png.
@@ -531,3 +530,5 @@ TEST_F(HubExtras, ContactSheetOfTheHubScreens) {
   sheet.write("contact_hub", 5);
   (void)hub;
 }
+
+}  // namespace

@@ -273,6 +273,20 @@ inline void readKind(Recipe& r, Fields& f, std::vector<std::string>& errs) {
         r.pixelW = pixelsFor(r.w);
         r.pixelH = pixelsFor(r.h);
     };
+    // Sheets: frames laid out in rows of `cols`, the picture their whole extent.
+    auto frameGrid = [&] {
+        r.frameW = f.num("frameW", 1, 4096);
+        r.frameH = f.num("frameH", 1, 4096);
+        r.frames = f.integer("frames", 1, 1024);
+        r.cols = f.integer("cols", 1, 1024, r.frames);
+        if (r.cols > r.frames) errs.push_back("'cols' is more than 'frames'");
+        r.rows = (r.frames + r.cols - 1) / std::max(1, r.cols);
+        r.w = r.frameW * r.cols;
+        r.h = r.frameH * r.rows;
+        r.pixelW = pixelsFor(r.w);
+        r.pixelH = pixelsFor(r.h);
+        if (r.pixelW > 16384 || r.pixelH > 16384) errs.push_back("sheet is larger than 16384 pixels");
+    };
     switch (r.kind) {
     case Kind::Text:
         r.text = f.str("text");
@@ -306,17 +320,7 @@ inline void readKind(Recipe& r, Fields& f, std::vector<std::string>& errs) {
         r.labelY = f.num("labelY", 0, r.h, r.h / 2);
         break;
     case Kind::Sheet: {
-        r.frameW = f.num("frameW", 1, 4096);
-        r.frameH = f.num("frameH", 1, 4096);
-        r.frames = f.integer("frames", 1, 1024);
-        r.cols = f.integer("cols", 1, 1024, r.frames);
-        if (r.cols > r.frames) errs.push_back("'cols' is more than 'frames'");
-        r.rows = (r.frames + r.cols - 1) / std::max(1, r.cols);
-        r.w = r.frameW * r.cols;
-        r.h = r.frameH * r.rows;
-        r.pixelW = pixelsFor(r.w);
-        r.pixelH = pixelsFor(r.h);
-        if (r.pixelW > 16384 || r.pixelH > 16384) errs.push_back("sheet is larger than 16384 pixels");
+        frameGrid();
         r.color = f.colour("color");
         r.bg = f.optColour("bg");
         r.label = f.str("label", std::string());
@@ -329,16 +333,7 @@ inline void readKind(Recipe& r, Fields& f, std::vector<std::string>& errs) {
     }
     case Kind::Drawing:
         if (f.has("frameW") || f.has("frames")) {
-            r.frameW = f.num("frameW", 1, 4096);
-            r.frameH = f.num("frameH", 1, 4096);
-            r.frames = f.integer("frames", 1, 1024);
-            r.cols = f.integer("cols", 1, 1024, r.frames);
-            if (r.cols > r.frames) errs.push_back("'cols' is more than 'frames'");
-            r.rows = (r.frames + r.cols - 1) / std::max(1, r.cols);
-            r.w = r.frameW * r.cols;
-            r.h = r.frameH * r.rows;
-            r.pixelW = pixelsFor(r.w);
-            r.pixelH = pixelsFor(r.h);
+            frameGrid();
         } else {
             size(std::nullopt, std::nullopt);
             r.frameW = r.w;
