@@ -18,6 +18,7 @@
 #include "platform/settings.hpp"
 #include "platform/social.hpp"
 #include "platform/system.hpp"
+#include "support/contact_sheet.hpp"
 #include "support/screenshots.hpp"
 #include "tools/gameservice/LocalService.hpp"
 
@@ -490,6 +491,42 @@ TEST_F(HubExtras, BrowserScreenshotsOnAStagePageAndTheLastPage) {
   b->showArrows();
   hl::step(3);
   shoot("hub_rank_last_page");
+  (void)hub;
+}
+
+
+// The hub's screens as a first-time player opens them: the home page, the settings, a stage card and
+// its help, the leaderboard browser. MIRALUNE_TEST_OUTPUT keeps them as contact_hub.png.
+TEST_F(HubExtras, ContactSheetOfTheHubScreens) {
+  auto hub = enterHub();
+  const int w = rt->options().pixelWidth, h = rt->options().pixelHeight;
+  testsupport::ContactSheet sheet;
+  hl::step(20);
+  sheet.shoot("home", w, h);
+
+  hl::tapObject(hl::findByName("btnSetting"));
+  hl::step(24);
+  ASSERT_TRUE(hl::findByName("popupSetting"));
+  sheet.shoot("settings", w, h);
+  hl::tapObject(hl::findByName("btnExit"));
+  hl::step(30);
+
+  hl::tapObject(hl::findByName("stage1"));
+  ASSERT_TRUE(hl::runUntil([] { return pf::scene::getCurrentSceneName() == "Stage1.Stage1Intro" && !pf::scene::isChanging(); }, 90));
+  hl::step(10);
+  sheet.shoot("card", w, h);
+  hl::tapObject(hl::findByName("bgStage"));
+  hl::step(12);
+  ASSERT_TRUE(hl::findByName("helpOverlay"));
+  sheet.shoot("card help", w, h);
+
+  pf::scene::gotoScene("Home.Home");
+  hl::step(30);
+  hl::tapObject(hl::findByName("btnRank"));
+  hl::step(30);
+  ASSERT_TRUE(hl::findByName("popupRank"));
+  sheet.shoot("ranks", w, h);
+  sheet.write("contact_hub", 5);
   (void)hub;
 }
 

@@ -42,8 +42,8 @@ TEST_F(PopupScreens, WinPopupWithItsStarsAndTopThree) {
     ASSERT_TRUE(b);
     const float cx = (b->xMin + b->xMax) / 2, cy = (b->yMin + b->yMax) / 2 - 3;  // above the label
     testsupport::Rgb c = pic.at(static_cast<int>(cx * scale), static_cast<int>(cy * scale));
-    const bool gold = c.r > 200 && c.g > 140 && c.b < 120;
-    EXPECT_EQ(gold, k < 3) << "slot " << k + 1 << ": " << c.r << "," << c.g << "," << c.b;
+    const bool filled = c.r > 200 && c.g > 80 && c.b < 120;  // the won star's orange, not the empty slot's grey
+    EXPECT_EQ(filled, k < 3) << "slot " << k + 1 << ": " << c.r << "," << c.g << "," << c.b;
   }
 }
 

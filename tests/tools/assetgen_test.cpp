@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <thread>
@@ -70,6 +72,14 @@ TEST(AssetRecipes, EveryBadEntryIsReportedWithFileAndEntryAndGoodOnesSurvive) {
         {R"({"out": "a{n}.png", "range": [-9223372036854775807, 9223372036854775807], "kind": "text", "text": "{n}", "w": 4, "h": 4})",
          "'range' is"},
         {R"({"out": "a.png", "kind": "text", "text": "A", "w": 0, "h": 4})", "'w' is 0"},
+        {R"({"out": "a.png", "kind": "drawing", "w": 4, "h": 4, "parts": []})", "'parts' must be a non-empty array"},
+        {R"({"out": "a.png", "kind": "drawing", "w": 4, "h": 4, "parts": [{"shape": "blob"}]})", "'shape' is \"blob\""},
+        {R"({"out": "a.png", "kind": "drawing", "w": 4, "h": 4, "parts": [{"use": "nothing"}]})", "no drawing of that name"},
+        {R"({"out": "a.png", "kind": "drawing", "w": 4, "h": 4, "parts": [{"shape": "line", "points": [[0, 0]]}]})", "needs 'points'"},
+        {R"({"out": "a.png", "kind": "drawing", "w": 4, "h": 4, "parts": [{"shape": "group", "parts": [{"shape": "rect", "colour": "#fff"}]}]})",
+         "part 1 1: unknown key 'colour'"},
+        {R"({"out": "a.png", "kind": "drawing", "w": 4, "h": 4, "parts": [{"shape": "rect", "color": "tinted"}]})", "expected a colour or \"tint\""},
+        {R"({"out": "a.png", "kind": "drawing", "frameW": 4, "frameH": 4, "frames": 2, "parts": [{"shape": "rect", "move": [1]}]})", "'move' must be [dx, dy]"},
     };
     std::string doc = R"({"assets": [{"out": "good.png", "kind": "text", "text": "ok", "w": 20, "h": 10})";
     for (const auto& c : bad) doc += ",\n" + c.entry;
@@ -102,6 +112,31 @@ TEST(AssetRecipes, BrokenFilesAndDuplicateOutputsAreReported) {
     ASSERT_EQ(t.problems.size(), 1u);
     EXPECT_EQ(t.problems[0].file, "b.json");
     EXPECT_NE(t.problems[0].message.find("already made by a.json: entry 1"), std::string::npos) << t.problems[0].str();
+}
+
+TEST(AssetRecipes, NamedDrawingsAreSharedAcrossFilesAndWrittenIntoTheirUsers) {
+    TempDir dir;
+    const std::string dot = R"("drawings": {"dot": [{"shape": "circle", "w": 10, "h": 10, "color": "tint"}],
+                                            "loop": [{"use": "loop"}]})";
+    writeText(dir.file("a.json"), "{" + dot + R"(, "assets": []})");
+    writeText(dir.file("b.json"), R"({"assets": [
+        {"out": "d.png", "kind": "drawing", "frameW": 20, "frameH": 20, "frames": 2, "parts": [{"use": "dot", "x": 10, "y": 10, "tint": "#ff0000"}]},
+        {"out": "l.png", "kind": "drawing", "w": 20, "h": 20, "parts": [{"use": "loop"}]}]})");
+    writeText(dir.file("c.json"), R"({"drawings": {"dot": [{"shape": "rect", "w": 2, "h": 2}]}, "assets": []})");
+    Table t = assetgen::readTable(dir.path());
+    ASSERT_EQ(t.recipes.size(), 1u);
+    const auto& d = t.recipes[0];
+    EXPECT_EQ(d.pixelW, 40);
+    EXPECT_EQ(d.pixelH, 20);
+    ASSERT_EQ(d.parts.size(), 1u);
+    EXPECT_EQ(d.parts[0]["shape"], "group");
+    EXPECT_EQ(d.parts[0]["parts"][0]["shape"], "circle");
+    EXPECT_NE(d.spec.find("circle"), std::string::npos) << "a changed drawing must change its users' entries";
+    ASSERT_EQ(t.problems.size(), 2u);
+    EXPECT_EQ(t.problems[0].file, "b.json");
+    EXPECT_NE(t.problems[0].message.find("more than 8 deep"), std::string::npos) << t.problems[0].str();
+    EXPECT_EQ(t.problems[1].file, "c.json");
+    EXPECT_NE(t.problems[1].message.find("drawing \"dot\" is already defined in a.json"), std::string::npos) << t.problems[1].str();
 }
 
 TEST(AssetRecipes, PixelSizesRoundUpAndSheetsLayOutInRowsOfCols) {
@@ -155,6 +190,40 @@ TEST_F(GeneratedAssets, RepositoryRecipesAreCleanAndEveryPictureHasItsPixelSize)
         } else if (r.kind == Kind::Copy) {
             EXPECT_EQ(slurp(f), slurp(r.from)) << f;
         }
+    }
+}
+
+// Loads a generated picture as RGBA32 (freed by the caller), or fails the test.
+SDL_Surface* loadRgba(const std::string& file) {
+    SDL_Surface* raw = IMG_Load((assetDir() / file).c_str());
+    if (!raw) return nullptr;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    return s;
+}
+
+TEST_F(GeneratedAssets, EveryStageHasIntroTextsOfItsOwnAndAPlayBackgroundWithNoWords) {
+    std::set<std::string> texts;
+    for (int n = 1; n <= 18; ++n) {
+        for (const char* name : {"introText.png", "introTextVn.png"}) {
+            const std::string f = "Images/Stage" + std::to_string(n) + "/" + name;
+            EXPECT_TRUE(texts.insert(slurp(assetDir() / f)).second) << f << " repeats another stage's intro text";
+        }
+        // A play background is its gradient alone: every row one colour, so no word lies behind the pieces.
+        const std::string bg = "Images/Stage" + std::to_string(n) + "/bg.png";
+        SDL_Surface* s = loadRgba(bg);
+        ASSERT_NE(s, nullptr) << bg;
+        int rowsWithMarks = 0;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+            for (int x = 1; x < s->w; ++x)
+                if (std::memcmp(row, row + x * 4, 4) != 0) {
+                    ++rowsWithMarks;
+                    break;
+                }
+        }
+        EXPECT_EQ(rowsWithMarks, 0) << bg;
+        SDL_FreeSurface(s);
     }
 }
 
@@ -281,30 +350,52 @@ TEST_F(AssetgenProgram, RunsAreDeterministicAndSkipFilesNewerThanTheirRecipe) {
         {"out": "a/word.png", "kind": "text", "text": "perfect", "w": 100, "h": 40, "outline": "#000000"},
         {"out": "a/help.png", "kind": "text", "text": "Tap the clock\nbefore it rings", "w": 270, "h": 150, "outline": "#000000"},
         {"out": "a/sheet.png", "kind": "sheet", "frameW": 30.5, "frameH": 20, "frames": 3, "color": "#00ff00", "numbered": true},
-        {"out": "a/blip.mp3", "kind": "sound", "preset": "hit"}]})";
+        {"out": "a/blip.mp3", "kind": "sound", "preset": "hit"},
+        {"out": "a/draw.png", "kind": "drawing", "frameW": 20, "frameH": 10, "frames": 2, "parts": [
+            {"shape": "group", "x": 10, "y": 5, "tint": "#ff0000", "parts": [
+                {"shape": "rect", "w": 12, "h": 6, "color": "tint", "frames": [1]},
+                {"shape": "line", "points": [[-8, 0], [-4, 0]], "width": 2, "color": "#0000ff", "move": [12, 0]}]}]}]})";
     writeText(recipes() + "/area.json", recipe);
     Run first = run(recipes(), dir_.file("one"));
     ASSERT_EQ(first.status, 0) << first.output;
     Run second = run(recipes(), dir_.file("two"), "--jobs 1");
     ASSERT_EQ(second.status, 0) << second.output;
-    for (const char* f : {"a/word.png", "a/help.png", "a/sheet.png", "a/blip.mp3"}) {
+    for (const char* f : {"a/word.png", "a/help.png", "a/sheet.png", "a/blip.mp3", "a/draw.png"}) {
         EXPECT_EQ(slurp(dir_.file(std::string("one/") + f)), slurp(dir_.file(std::string("two/") + f))) << f;
+    }
+    // The drawing: its rect only in frame 2, tinted; its line moved 12 to the right in frame 2.
+    {
+        SDL_Surface* raw = IMG_Load(dir_.file("one/a/draw.png").c_str());
+        ASSERT_NE(raw, nullptr);
+        SDL_Surface* d = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        ASSERT_EQ(d->w, 40);
+        auto px = [&](int x, int y) {
+            const auto* p = static_cast<const uint8_t*>(d->pixels) + y * d->pitch + x * 4;
+            return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+        };
+        EXPECT_EQ(px(10, 5)[3], 0);                                  // frame 1: nothing in the middle
+        EXPECT_EQ(px(4, 5), (std::array<int, 4>{0, 0, 255, 255}));   // frame 1: the line's start
+        EXPECT_EQ(px(30, 5)[3], 255);                                // frame 2: the rect, in its tint
+        EXPECT_EQ(px(30, 5)[0], 255);
+        EXPECT_EQ(px(36, 5), (std::array<int, 4>{0, 0, 255, 255}));  // frame 2: the line, moved over the rect
+        SDL_FreeSurface(d);
     }
 
     auto stamp = fs::last_write_time(dir_.file("one/a/word.png"));
     Run again = run(recipes(), dir_.file("one"));
     ASSERT_EQ(again.status, 0) << again.output;
-    EXPECT_NE(again.output.find("0 made, 4 up to date"), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find("0 made, 5 up to date"), std::string::npos) << again.output;
     EXPECT_EQ(fs::last_write_time(dir_.file("one/a/word.png")), stamp);
 
     // A removed output is made again; a changed recipe file remakes all its entries.
     fs::remove(dir_.file("two/a/blip.mp3"));
     Run refill = run(recipes(), dir_.file("two"));
-    EXPECT_NE(refill.output.find("1 made, 3 up to date"), std::string::npos) << refill.output;
+    EXPECT_NE(refill.output.find("1 made, 4 up to date"), std::string::npos) << refill.output;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     writeText(recipes() + "/area.json", recipe);
     Run remake = run(recipes(), dir_.file("one"));
-    EXPECT_NE(remake.output.find("4 made, 0 up to date"), std::string::npos) << remake.output;
+    EXPECT_NE(remake.output.find("5 made, 0 up to date"), std::string::npos) << remake.output;
 }
 
 TEST_F(AssetgenProgram, AnEntryMovedToAnOlderRecipeFileWithNewSizesIsMadeAgain) {

@@ -398,7 +398,7 @@ std::string drawBackground(Canvas& cv, const Recipe& r) {
     if (r.label.empty()) return "";
     Colour shade = darker(mix(r.top, r.bottom, 0.5), 0.5);
     double lw = r.w * 0.8, lh = std::min(r.h * 0.1, r.w * 0.2);
-    return drawText(cv, r.label, "comfortaa", (r.w - lw) / 2, (r.h - lh) / 2, lw, lh, r.labelColor, shade, std::max(1.0, lh * 0.05));
+    return drawText(cv, r.label, "comfortaa", (r.w - lw) / 2, r.labelY - lh / 2, lw, lh, r.labelColor, shade, std::max(1.0, lh * 0.05));
 }
 
 // The part of a shape turned clockwise by deg degrees about (px, py), held within the given box.
@@ -554,6 +554,210 @@ std::string drawSheet(Canvas& cv, const Recipe& r) {
     return "";
 }
 
+// ---- Drawings: parts placed by affine transforms, as the recipe's "parts" give them ----
+
+// (x, y) -> (a x + c y + e, b x + d y + f)
+struct Affine {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+    Affine then(const Affine& inner) const {  // this ∘ inner
+        return {a * inner.a + c * inner.b, b * inner.a + d * inner.b, a * inner.c + c * inner.d,
+                b * inner.c + d * inner.d, a * inner.e + c * inner.f + e, b * inner.e + d * inner.f + f};
+    }
+    std::array<double, 2> apply(double x, double y) const { return {a * x + c * y + e, b * x + d * y + f}; }
+    Affine inverse() const {
+        const double det = a * d - b * c;
+        const double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+        return {ia, ib, ic, id, -(ia * e + ic * f), -(ib * e + id * f)};
+    }
+    double scale() const { return std::sqrt(std::abs(a * d - b * c)); }
+    static Affine place(double x, double y, double deg, double sx, double sy) {
+        const double t = deg * kPi / 180, co = std::cos(t), si = std::sin(t);
+        return {co * sx, si * sx, -si * sy, co * sy, x, y};
+    }
+};
+
+// A shape given in local units (its box [x0, x1] × [y0, y1]) seen through the transform.
+Shape through(const Affine& T, const Shape& local) {
+    const Affine inv = T.inverse();
+    Inside in = local.inside;
+    Shape s{[=](double x, double y) {
+                auto q = inv.apply(x, y);
+                return in(q[0], q[1]);
+            },
+            1e9, 1e9, -1e9, -1e9};
+    for (double x : {local.x0, local.x1})
+        for (double y : {local.y0, local.y1}) {
+            auto q = T.apply(x, y);
+            s.x0 = std::min(s.x0, q[0]);
+            s.y0 = std::min(s.y0, q[1]);
+            s.x1 = std::max(s.x1, q[0]);
+            s.y1 = std::max(s.y1, q[1]);
+        }
+    return s;
+}
+
+// A band of half width hw along a circle of radius r from angle a0 to a1 (degrees, clockwise from +x),
+// with round ends.
+Shape arcBand(double r, double a0, double a1, double hw) {
+    if (a1 < a0) std::swap(a0, a1);
+    const double span = a1 - a0;
+    const double e0 = a0 * kPi / 180, e1 = a1 * kPi / 180;
+    const double x0 = r * std::cos(e0), y0 = r * std::sin(e0), x1 = r * std::cos(e1), y1 = r * std::sin(e1);
+    Inside in = [=](double x, double y) {
+        const double d = std::sqrt(x * x + y * y);
+        if (std::abs(d - r) <= hw) {
+            if (span >= 360) return true;
+            double a = std::atan2(y, x) * 180 / kPi;
+            while (a < a0) a += 360;
+            if (a <= a1) return true;
+        }
+        return (x - x0) * (x - x0) + (y - y0) * (y - y0) <= hw * hw || (x - x1) * (x - x1) + (y - y1) * (y - y1) <= hw * hw;
+    };
+    const double R = r + hw;
+    return {in, -R, -R, R, R};
+}
+
+Shape polyline(const std::vector<std::array<double, 2>>& pts, double hw) {
+    std::vector<Shape> caps;
+    for (size_t k = 0; k + 1 < pts.size(); ++k) caps.push_back(capsule(pts[k][0], pts[k][1], pts[k + 1][0], pts[k + 1][1], hw));
+    return any(std::move(caps));
+}
+
+Shape polygon(std::vector<std::array<double, 2>> pts) {
+    Shape s{nullptr, 1e9, 1e9, -1e9, -1e9};
+    for (const auto& q : pts) {
+        s.x0 = std::min(s.x0, q[0]);
+        s.y0 = std::min(s.y0, q[1]);
+        s.x1 = std::max(s.x1, q[0]);
+        s.y1 = std::max(s.y1, q[1]);
+    }
+    s.inside = [pts = std::move(pts)](double x, double y) { return inPolygon(pts, x, y); };
+    return s;
+}
+
+// A border under a fill: the whole outer shape where the fill is opaque (no seam between the two), only
+// the ring outside the fill where it is see-through (so the border does not show through it).
+Shape borderOf(const Shape& outer, const Shape& fillShape, const Colour& fillColour) {
+    if (fillColour.a >= 1) return outer;
+    Inside ia = outer.inside, ib = fillShape.inside;
+    return {[=](double x, double y) { return ia(x, y) && !ib(x, y); }, outer.x0, outer.y0, outer.x1, outer.y1};
+}
+
+struct DrawState {
+    Affine T;
+    Colour tint{0.53, 0.53, 0.53, 1};
+    double alpha = 1;
+    int frame = 0;
+};
+
+class DrawingPainter {
+public:
+    DrawingPainter(Canvas& cv, double fx, double fy, double fw, double fh) : cv_(cv), fx_(fx), fy_(fy), fw_(fw), fh_(fh) {}
+
+    std::string parts(const nlohmann::json& list, const DrawState& st) {
+        for (const auto& p : list) {
+            std::string e = part(p, st);
+            if (!e.empty()) return e;
+        }
+        return "";
+    }
+
+private:
+    static double num(const nlohmann::json& p, const char* key, double def) { return p.contains(key) ? p[key].get<double>() : def; }
+
+    Colour colour(const nlohmann::json& v, const DrawState& st) const {
+        const std::string s = v.get<std::string>();
+        Colour c = s == "tint" ? st.tint : s == "tint-dark" ? darker(st.tint, 0.35) : s == "tint-light" ? lighter(st.tint, 0.4) : *detail::parseColour(s);
+        return withAlpha(c, st.alpha);
+    }
+
+    void put(const Shape& s, const Colour& c) { fill(cv_, clipped(s, fx_, fy_, fx_ + fw_, fy_ + fh_), c); }
+
+    std::string part(const nlohmann::json& p, const DrawState& parent) {
+        const int i = parent.frame;
+        if (p.contains("frames")) {
+            bool on = false;
+            for (const auto& q : p["frames"]) on = on || q.get<int>() == i;
+            if (!on) return "";
+        }
+        double x = num(p, "x", 0), y = num(p, "y", 0);
+        if (p.contains("move")) {
+            x += p["move"][0].get<double>() * i;
+            y += p["move"][1].get<double>() * i;
+        }
+        const double rot = num(p, "rot", 0) + num(p, "turn", 0) * i;
+        const double grow = 1 + num(p, "grow", 0) * i;
+        DrawState st = parent;
+        st.alpha = parent.alpha * std::clamp(num(p, "alpha", 1) + num(p, "fade", 0) * i, 0.0, 1.0);
+        if (st.alpha <= 0) return "";
+        const std::string shape = p["shape"].get<std::string>();
+        if (shape == "group") {
+            const double sc = num(p, "scale", 1) * grow;
+            const bool flip = p.contains("flip") && p["flip"].get<bool>();
+            st.T = parent.T.then(Affine::place(x, y, rot, flip ? -sc : sc, sc));
+            if (p.contains("tint")) st.tint = colour(p["tint"], parent);
+            st.tint.a = 1;
+            return parts(p["parts"], st);
+        }
+        const Affine T = parent.T.then(Affine::place(x, y, rot, grow, grow));
+        const double w = num(p, "w", 0), h = num(p, "h", 0);
+        const Colour fillC = colour(p.contains("color") ? p["color"] : nlohmann::json("tint"), st);
+        const std::optional<Colour> border = p.contains("border") ? std::optional<Colour>(colour(p["border"], st)) : std::nullopt;
+        const double bw = border ? num(p, "borderWidth", 2) : 0;
+        if (shape == "text") {
+            const double sc = T.scale();
+            auto c = T.apply(0, 0);
+            std::optional<Colour> outline;
+            if (p.contains("outline")) outline = colour(p["outline"], st);
+            return drawText(cv_, p["text"].get<std::string>(), p.contains("font") ? p["font"].get<std::string>() : "comfortaa",
+                            c[0] - w * sc / 2, c[1] - h * sc / 2, w * sc, h * sc, fillC, outline, num(p, "outlineWidth", 1) * sc);
+        }
+        if (shape == "line" || shape == "poly") {
+            std::vector<std::array<double, 2>> pts;
+            for (const auto& q : p["points"]) pts.push_back({q[0].get<double>(), q[1].get<double>()});
+            if (shape == "line") {
+                const double hw = num(p, "width", 2) / 2;
+                if (border) put(through(T, borderOf(polyline(pts, hw + bw), polyline(pts, hw), fillC)), *border);
+                put(through(T, polyline(pts, hw)), fillC);
+            } else {
+                put(through(T, polygon(pts)), fillC);
+                if (border) {
+                    pts.push_back(pts.front());
+                    put(through(T, polyline(pts, bw / 2)), *border);
+                }
+            }
+            return "";
+        }
+        if (shape == "arc") {
+            const double r = num(p, "r", 10), hw = num(p, "width", 2) / 2, a0 = num(p, "from", 0), a1 = num(p, "to", 360);
+            if (border) put(through(T, borderOf(arcBand(r, a0, a1, hw + bw), arcBand(r, a0, a1, hw), fillC)), *border);
+            put(through(T, arcBand(r, a0, a1, hw)), fillC);
+            return "";
+        }
+        const double r = num(p, "r", std::min(w, h) * 0.2);
+        const Shape inner = shapeAt(shape, 0, 0, w / 2 - bw, h / 2 - bw, r - bw);
+        if (border) put(through(T, borderOf(shapeAt(shape, 0, 0, w / 2, h / 2, r), inner, fillC)), *border);
+        put(through(T, inner), fillC);
+        return "";
+    }
+
+    Canvas& cv_;
+    double fx_, fy_, fw_, fh_;
+};
+
+std::string drawDrawing(Canvas& cv, const Recipe& r) {
+    for (int i = 0; i < r.frames; ++i) {
+        const double fx = (i % r.cols) * r.frameW, fy = (i / r.cols) * r.frameH;
+        DrawState st;
+        st.T = Affine::place(fx, fy, 0, 1, 1);
+        st.frame = i;
+        DrawingPainter painter(cv, fx, fy, r.frameW, r.frameH);
+        std::string e = painter.parts(r.parts, st);
+        if (!e.empty()) return e;
+    }
+    return "";
+}
+
 std::string savePng(const Canvas& cv, const std::filesystem::path& target) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, cv.w, cv.h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return std::string("cannot make a surface: ") + SDL_GetError();
@@ -589,6 +793,7 @@ std::string makePicture(const Recipe& r, const std::filesystem::path& target) {
     case Kind::Piece: err = drawPiece(cv, r); break;
     case Kind::Background: err = drawBackground(cv, r); break;
     case Kind::Sheet: err = drawSheet(cv, r); break;
+    case Kind::Drawing: err = drawDrawing(cv, r); break;
     default: return "not a picture";
     }
     if (!err.empty()) return err;

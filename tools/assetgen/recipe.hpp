@@ -31,7 +31,7 @@ struct Problem {
     std::string str() const { return file + (entry.empty() ? "" : ": " + entry) + ": " + message; }
 };
 
-enum class Kind { Text, Piece, Background, Sheet, Sound, Copy };
+enum class Kind { Text, Piece, Background, Sheet, Drawing, Sound, Copy };
 
 inline bool isPicture(Kind k) { return k != Kind::Sound && k != Kind::Copy; }
 
@@ -63,6 +63,7 @@ struct Recipe {
     int frames = 0, cols = 0, rows = 0;
     bool numbered = false;
     double lean = 0;  // sheet "figure": degrees the figure is turned about her feet, clockwise
+    double labelY = 0;  // background: the label's centre height
 
     // Sounds.
     std::string preset, wave;
@@ -72,6 +73,17 @@ struct Recipe {
 
     // Copies.
     std::filesystem::path from;
+
+    // Drawings: the parts with every "use" of a named drawing written out (a picture of one frame,
+    // or of `frames` frames when it is a sheet).
+    nlohmann::json parts;
+};
+
+// Named drawings that any recipe file may define under "drawings" and any drawing entry may place
+// with {"use": name}; the name is known across all files of the table.
+struct Drawings {
+    std::map<std::string, nlohmann::json> parts;  // name -> its array of parts
+    std::map<std::string, std::string> file;      // name -> the file that defines it
 };
 
 // Sheet pixel size: the frames' total extent, rounded up; a hair of floating-point error
@@ -165,6 +177,12 @@ public:
         return static_cast<int>(d);
     }
 
+    // The value under key as it is (null when missing), for readers of nested data.
+    const nlohmann::json& raw(const char* key) {
+        static const nlohmann::json null;
+        return has(key) ? j_[key] : null;
+    }
+
     bool boolean(const char* key, bool def) {
         if (!has(key)) return def;
         const auto& v = j_[key];
@@ -255,6 +273,20 @@ inline void readKind(Recipe& r, Fields& f, std::vector<std::string>& errs) {
         r.pixelW = pixelsFor(r.w);
         r.pixelH = pixelsFor(r.h);
     };
+    // Sheets: frames laid out in rows of `cols`, the picture their whole extent.
+    auto frameGrid = [&] {
+        r.frameW = f.num("frameW", 1, 4096);
+        r.frameH = f.num("frameH", 1, 4096);
+        r.frames = f.integer("frames", 1, 1024);
+        r.cols = f.integer("cols", 1, 1024, r.frames);
+        if (r.cols > r.frames) errs.push_back("'cols' is more than 'frames'");
+        r.rows = (r.frames + r.cols - 1) / std::max(1, r.cols);
+        r.w = r.frameW * r.cols;
+        r.h = r.frameH * r.rows;
+        r.pixelW = pixelsFor(r.w);
+        r.pixelH = pixelsFor(r.h);
+        if (r.pixelW > 16384 || r.pixelH > 16384) errs.push_back("sheet is larger than 16384 pixels");
+    };
     switch (r.kind) {
     case Kind::Text:
         r.text = f.str("text");
@@ -285,19 +317,10 @@ inline void readKind(Recipe& r, Fields& f, std::vector<std::string>& errs) {
         r.bottom = f.colour("bottom");
         r.label = f.str("label", std::string());
         r.labelColor = f.colour("labelColor", "#ffffff");
+        r.labelY = f.num("labelY", 0, r.h, r.h / 2);
         break;
     case Kind::Sheet: {
-        r.frameW = f.num("frameW", 1, 4096);
-        r.frameH = f.num("frameH", 1, 4096);
-        r.frames = f.integer("frames", 1, 1024);
-        r.cols = f.integer("cols", 1, 1024, r.frames);
-        if (r.cols > r.frames) errs.push_back("'cols' is more than 'frames'");
-        r.rows = (r.frames + r.cols - 1) / std::max(1, r.cols);
-        r.w = r.frameW * r.cols;
-        r.h = r.frameH * r.rows;
-        r.pixelW = pixelsFor(r.w);
-        r.pixelH = pixelsFor(r.h);
-        if (r.pixelW > 16384 || r.pixelH > 16384) errs.push_back("sheet is larger than 16384 pixels");
+        frameGrid();
         r.color = f.colour("color");
         r.bg = f.optColour("bg");
         r.label = f.str("label", std::string());
@@ -308,6 +331,18 @@ inline void readKind(Recipe& r, Fields& f, std::vector<std::string>& errs) {
         if (r.style == "figure") r.lean = f.num("lean", -180, 180, 0);
         break;
     }
+    case Kind::Drawing:
+        if (f.has("frameW") || f.has("frames")) {
+            frameGrid();
+        } else {
+            size(std::nullopt, std::nullopt);
+            r.frameW = r.w;
+            r.frameH = r.h;
+            r.frames = r.cols = r.rows = 1;
+        }
+        r.parts = f.raw("parts");
+        if (!r.parts.is_array() || r.parts.empty()) errs.push_back("'parts' must be a non-empty array of parts");
+        break;
     case Kind::Sound: {
         r.preset = f.oneOf("preset", {"click", "fanfare", "tick", "theme", "tone", "noise", "hit"});
         r.volume = f.num("volume", 0.01, 1, 0.8);
@@ -343,12 +378,123 @@ inline void readKind(Recipe& r, Fields& f, std::vector<std::string>& errs) {
     }
 }
 
+// Checks a drawing's parts and writes out every {"use": name} as a group of that drawing's parts
+// (with the use's own placement, scale, tint and frame fields). Problems name the part by its path.
+inline nlohmann::json expandParts(const nlohmann::json& parts, const Drawings& drawings, std::vector<std::string>& errs,
+                                  const std::string& where = "part", int depth = 0) {
+    using nlohmann::json;
+    static const std::set<std::string> shapes = {"rect", "rounded", "circle", "ellipse", "star", "triangle", "triangle-down",
+                                                 "diamond", "hexagon", "poly", "line", "arc", "text", "group"};
+    static const std::set<std::string> numbers = {"x", "y", "w", "h", "r", "width", "from", "to", "borderWidth", "rot",
+                                                  "outlineWidth", "scale", "alpha", "turn", "grow", "fade"};
+    static const std::set<std::string> colours = {"color", "border", "outline", "tint"};
+    static const std::set<std::string> others = {"shape", "points", "text", "font", "parts", "flip", "use", "frames", "move", "note"};
+    json out = json::array();
+    if (!parts.is_array()) {
+        errs.push_back(where + ": 'parts' must be an array");
+        return out;
+    }
+    if (depth > 8) {
+        errs.push_back(where + ": drawings are used more than 8 deep (a drawing that uses itself?)");
+        return out;
+    }
+    int k = 0;
+    for (const auto& part : parts) {
+        const std::string at = where + " " + std::to_string(++k);
+        if (!part.is_object()) {
+            errs.push_back(at + ": expected an object");
+            continue;
+        }
+        json p = part;
+        for (auto it = part.begin(); it != part.end(); ++it) {
+            const std::string& key = it.key();
+            const json& v = it.value();
+            if (numbers.count(key)) {
+                if (!v.is_number() || !std::isfinite(v.get<double>())) errs.push_back(at + ": '" + key + "' is " + v.dump() + ", expected a number");
+            } else if (colours.count(key)) {
+                const bool word = v.is_string() && (v == "tint" || v == "tint-dark" || v == "tint-light");
+                if (!word && !(v.is_string() && parseColour(v.get<std::string>())))
+                    errs.push_back(at + ": '" + key + "' is " + v.dump() + ", expected a colour or \"tint\", \"tint-dark\", \"tint-light\"");
+            } else if (!others.count(key)) {
+                errs.push_back(at + ": unknown key '" + key + "'");
+            }
+        }
+        auto pointList = [](const json& v) {
+            if (!v.is_array() || v.size() < 2) return false;
+            for (const auto& q : v)
+                if (!q.is_array() || q.size() != 2 || !q[0].is_number() || !q[1].is_number()) return false;
+            return true;
+        };
+        if (part.contains("move") && !(part["move"].is_array() && part["move"].size() == 2 && part["move"][0].is_number() && part["move"][1].is_number()))
+            errs.push_back(at + ": 'move' must be [dx, dy]");
+        if (part.contains("frames")) {
+            bool ok = part["frames"].is_array();
+            for (const auto& q : part["frames"]) ok = ok && q.is_number_integer() && q.get<int>() >= 0;
+            if (!ok) errs.push_back(at + ": 'frames' must be an array of frame numbers from 0");
+        }
+        if (part.contains("flip") && !part["flip"].is_boolean()) errs.push_back(at + ": 'flip' must be true or false");
+        if (part.contains("use")) {
+            const json& u = part["use"];
+            auto d = u.is_string() ? drawings.parts.find(u.get<std::string>()) : drawings.parts.end();
+            if (d == drawings.parts.end()) {
+                errs.push_back(at + ": 'use' is " + u.dump() + ", no drawing of that name");
+                continue;
+            }
+            if (part.contains("shape") || part.contains("parts")) errs.push_back(at + ": a 'use' takes no 'shape' or 'parts'");
+            p.erase("use");
+            p["shape"] = "group";
+            p["parts"] = expandParts(d->second, drawings, errs, at + " (" + u.get<std::string>() + ")", depth + 1);
+            out.push_back(std::move(p));
+            continue;
+        }
+        const std::string shape = part.contains("shape") && part["shape"].is_string() ? part["shape"].get<std::string>() : "";
+        if (!shapes.count(shape)) {
+            errs.push_back(at + ": 'shape' is " + (part.contains("shape") ? part["shape"].dump() : std::string("missing")) +
+                           ", expected one of rect, rounded, circle, ellipse, star, triangle, triangle-down, diamond, hexagon, poly, line, arc, text, group");
+            continue;
+        }
+        if ((shape == "poly" || shape == "line") && !(part.contains("points") && pointList(part["points"])))
+            errs.push_back(at + ": a " + shape + " needs 'points' [[x, y], ...] (two or more)");
+        if (shape == "text" && !(part.contains("text") && part["text"].is_string() && !part["text"].empty()))
+            errs.push_back(at + ": a text needs 'text'");
+        if (part.contains("font") && !(part["font"] == "comfortaa" || part["font"] == "dejavu" || part["font"] == "dejavu-bold"))
+            errs.push_back(at + ": 'font' is " + part["font"].dump() + ", expected comfortaa, dejavu or dejavu-bold");
+        if (shape == "group") p["parts"] = expandParts(part.contains("parts") ? part["parts"] : json(), drawings, errs, at, depth + 1);
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+// Takes the "drawings" of one recipe file into the table's names; a name defined by two files is a problem.
+inline void collectDrawings(const nlohmann::json& doc, const std::string& file, Drawings& drawings, std::vector<Problem>& problems) {
+    if (!doc.contains("drawings")) return;
+    const auto& d = doc["drawings"];
+    if (!d.is_object()) {
+        problems.push_back({file, "", "\"drawings\" must be an object of name: [parts]"});
+        return;
+    }
+    for (auto it = d.begin(); it != d.end(); ++it) {
+        auto was = drawings.file.find(it.key());
+        if (was != drawings.file.end()) {
+            if (was->second != file) problems.push_back({file, "", "drawing \"" + it.key() + "\" is already defined in " + was->second});
+            continue;
+        }
+        if (!it.value().is_array()) {
+            problems.push_back({file, "", "drawing \"" + it.key() + "\" must be an array of parts"});
+            continue;
+        }
+        drawings.parts[it.key()] = it.value();
+        drawings.file[it.key()] = file;
+    }
+}
+
 }  // namespace detail
 
 // The checked table of every recipe file in a folder (its *.json files, in name order).
 struct Table {
     std::vector<Recipe> recipes;
     std::vector<Problem> problems;
+    Drawings drawings;
 };
 
 // Reads one recipe file's text; `name` is used in reports.
@@ -372,10 +518,12 @@ inline void readRecipeText(const std::string& text, const std::filesystem::path&
         return;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (it.key() != "assets" && it.key() != "note") table.problems.push_back({name, "", "unknown key '" + it.key() + "'"});
+        if (it.key() != "assets" && it.key() != "note" && it.key() != "drawings") table.problems.push_back({name, "", "unknown key '" + it.key() + "'"});
     }
+    detail::collectDrawings(doc, name, table.drawings, table.problems);
     static const std::map<std::string, Kind> kinds = {{"text", Kind::Text},   {"piece", Kind::Piece}, {"background", Kind::Background},
-                                                      {"sheet", Kind::Sheet}, {"sound", Kind::Sound}, {"copy", Kind::Copy}};
+                                                      {"sheet", Kind::Sheet}, {"drawing", Kind::Drawing}, {"sound", Kind::Sound},
+                                                      {"copy", Kind::Copy}};
     int index = 0;
     for (const auto& raw : doc["assets"]) {
         ++index;
@@ -421,7 +569,7 @@ inline void readRecipeText(const std::string& text, const std::filesystem::path&
             std::string kind = f.str("kind");
             auto k = kinds.find(kind);
             if (f.has("kind") && k == kinds.end()) {
-                errs.push_back("unknown kind \"" + kind + "\" (text, piece, background, sheet, sound, copy)");
+                errs.push_back("unknown kind \"" + kind + "\" (text, piece, background, sheet, drawing, sound, copy)");
             }
             r.out = f.str("out");
             if (f.has("out") && !detail::safeRelativePath(r.out)) {
@@ -430,6 +578,10 @@ inline void readRecipeText(const std::string& text, const std::filesystem::path&
             if (k != kinds.end()) {
                 r.kind = k->second;
                 detail::readKind(r, f, errs);
+                if (r.kind == Kind::Drawing && r.parts.is_array()) {
+                    r.parts = detail::expandParts(r.parts, table.drawings, errs);
+                    r.spec = j.dump() + r.parts.dump();  // a changed shared drawing remakes its users
+                }
                 if (isPicture(r.kind) && !detail::endsWith(r.out, ".png")) errs.push_back("a picture's 'out' must end in .png");
                 if (r.kind == Kind::Sound && !detail::endsWith(r.out, ".mp3")) errs.push_back("a sound's 'out' must end in .mp3");
                 f.finish();
@@ -456,6 +608,7 @@ inline Table readTable(const std::filesystem::path& dir) {
         if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
     }
     std::sort(files.begin(), files.end());
+    std::vector<std::pair<std::filesystem::path, std::string>> texts;
     for (const auto& p : files) {
         std::ifstream in(p, std::ios::binary);
         std::stringstream ss;
@@ -464,8 +617,16 @@ inline Table readTable(const std::filesystem::path& dir) {
             table.problems.push_back({p.filename().string(), "", "cannot be read"});
             continue;
         }
-        readRecipeText(ss.str(), p, table);
+        texts.emplace_back(p, ss.str());
     }
+    // Named drawings first, so an entry may use one from any file; their problems are reported when the
+    // file itself is read.
+    std::vector<Problem> reportedLater;
+    for (const auto& [p, text] : texts) {
+        auto doc = nlohmann::json::parse(text, nullptr, false);
+        if (doc.is_object()) detail::collectDrawings(doc, p.filename().string(), table.drawings, reportedLater);
+    }
+    for (const auto& [p, text] : texts) readRecipeText(text, p, table);
     // The first claim is kept; the others are reported.
     std::map<std::string, std::string> seen;
     std::vector<Recipe> unique;
