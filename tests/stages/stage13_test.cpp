@@ -394,7 +394,8 @@ TEST_P(Stage13Bot, HopsToItsEnd) {
 INSTANTIATE_TEST_SUITE_P(Stage13, Stage13Bot,
                          ::testing::Values(Stage13Pin{20, false, 20, 0, 688}, Stage13Pin{42, false, 42, 1, 688},
                                            Stage13Pin{50, false, 51, 3, 688}, Stage13Pin{58, false, 62, 5, 688},
-                                           Stage13Pin{1000, false, 104, 5, 688}, Stage13Pin{1000, true, 0, 0, 79}));
+                                           Stage13Pin{1000, false, 104, 5, 688}, Stage13Pin{1000, true, 0, 0, 79}),
+                         [](const ::testing::TestParamInfo<Stage13Pin>& i) { return (i.param.fall ? std::string("Fall") : "Target" + std::to_string(i.param.target)) + "Stars" + std::to_string(i.param.stars); });
 
 namespace {
 class Stage13Shots : public RealPopupsTest {

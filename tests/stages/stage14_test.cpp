@@ -276,7 +276,8 @@ TEST_P(Stage14Bot, PlaysToItsFrameCount) {
 
 INSTANTIATE_TEST_SUITE_P(Stage14, Stage14Bot,
                          ::testing::Values(std::pair{467, 0}, std::pair{468, 1}, std::pair{702, 4},
-                                           std::pair{703, 5}));
+                                           std::pair{703, 5}),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& i) { return "Frames" + std::to_string(i.param.first) + "Stars" + std::to_string(i.param.second); });
 
 namespace {
 class Stage14Shots : public playtest::WithRealPopups<Stage14Test> {

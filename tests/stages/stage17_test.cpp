@@ -469,6 +469,7 @@ TEST_P(Stage17Bot, PlaysToItsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Stage17, Stage17Bot,
                          ::testing::Values(BotCase{0, 10, 5, 5652}, BotCase{1, 0, 0, 4}, BotCase{7, 6, 1, 2875},
-                                           BotCase{10, 9, 4, 4918}));
+                                           BotCase{10, 9, 4, 4918}),
+                         [](const ::testing::TestParamInfo<BotCase>& i) { return "LoseInRound" + std::to_string(i.param.loseInRound) + "Stars" + std::to_string(i.param.stars); });
 
 }  // namespace

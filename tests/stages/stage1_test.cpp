@@ -273,4 +273,5 @@ TEST_P(Stage1Bot, PlaysToTheStarCount) {
 INSTANTIATE_TEST_SUITE_P(Stage1, Stage1Bot,
                          ::testing::Values(std::pair{0, 0}, std::pair{23, 0}, std::pair{24, 1}, std::pair{28, 2},
                                            std::pair{32, 3}, std::pair{36, 4}, std::pair{39, 4},
-                                           std::pair{40, 5}, std::pair{55, 5}));
+                                           std::pair{40, 5}, std::pair{55, 5}),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& i) { return "Value" + std::to_string(i.param.first) + "Stars" + std::to_string(i.param.second); });

@@ -334,7 +334,8 @@ TEST_P(Stage9Bot, PlaysToItsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Stage9, Stage9Bot,
                          ::testing::Values(BotCase{0, 0, true, 5}, BotCase{17, 0, true, 0}, BotCase{0, 6, false, 0},
-                                           BotCase{60, 0, false, 0}));
+                                           BotCase{60, 0, false, 0}),
+                         [](const ::testing::TestParamInfo<BotCase>& i) { return "Delay" + std::to_string(i.param.delay) + "MissRound" + std::to_string(i.param.missRound) + "Stars" + std::to_string(i.param.stars); });
 
 class Stage9Screens : public RealPopupsTest {};
 
