@@ -2,6 +2,7 @@
 #include "tools/gameservice/LocalService.hpp"
 
 #include "support/scoped_env.hpp"
+#include "support/shell_command.hpp"
 
 #include <curl/curl.h>
 #include <gmock/gmock.h>
@@ -102,7 +103,8 @@ class ProgramFlags : public ::testing::TestWithParam<FlagCase> {};
 TEST_P(ProgramFlags, AnswerOnTheRightStreamWithTheRightStatus) {
     const FlagCase& c = GetParam();
     testsupport::TempDir folder;
-    // SDL's dummy drivers: a game that wrongly started would not need a display, and would hang here.
+    // SDL's dummy drivers: a game that wrongly started would find no display and fail the case, never
+    // open a window.
     const Finished run = runCommand(folder, std::string("env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy MIRALUNE_DOCUMENTS='") +
                                            folder.path() + "' " + c.program + " " + c.args);
     EXPECT_EQ(run.status, c.status) << run.out << run.err;
@@ -218,44 +220,13 @@ TEST(ServiceRequestLog, OneLinePerRequestWithMethodStatusAndTimeButNeitherPayloa
 
 #if defined(MIRALUNE_START_SCRIPT) && defined(MIRALUNE_BUILD_DIR)
 
-// The script run by a shell (in this process group), its pid known and its output (stdout and stderr) read line by line.
-class StartScript {
-public:
-    // prelude: shell commands run before the script replaces the shell (same pid).
-    StartScript(const std::string& env, const std::string& prelude) {
-        const std::string cmd = "echo $$; " + prelude + "; exec env BUILD_DIR='" + std::string(MIRALUNE_BUILD_DIR) +
-                                "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + env + " bash " +
-                                MIRALUNE_START_SCRIPT + " 2>&1";
-        pipe_ = ::popen(cmd.c_str(), "r");
-        if (auto first = line()) pid_ = std::atoi(first->c_str());
-    }
-    ~StartScript() {
-        if (!pipe_) return;
-        if (pid_ > 0) ::kill(pid_, SIGTERM);
-        finish();
-    }
-    StartScript(const StartScript&) = delete;
-    StartScript& operator=(const StartScript&) = delete;
-    std::optional<std::string> line() {
-        char buf[8192];
-        if (!pipe_ || !std::fgets(buf, sizeof buf, pipe_)) return std::nullopt;
-        return std::string(buf);
-    }
-    // Reads to the end; the exit status as pclose gives it.
-    int finish(std::vector<std::string>* rest = nullptr) {
-        while (auto l = line()) {
-            if (rest) rest->push_back(*l);
-        }
-        const int status = ::pclose(pipe_);
-        pipe_ = nullptr;
-        return status;
-    }
-    int pid() const { return pid_; }
-
-private:
-    FILE* pipe_ = nullptr;
-    int pid_ = 0;
-};
+// The script run by a shell (in this process group); its output is stdout and stderr.
+// prelude: shell commands run before the script replaces the shell (same pid).
+testsupport::ShellCommand startScript(const std::string& env, const std::string& prelude) {
+    return testsupport::ShellCommand(prelude + "; exec env BUILD_DIR='" + std::string(MIRALUNE_BUILD_DIR) +
+                                     "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + env + " bash " +
+                                     MIRALUNE_START_SCRIPT + " 2>&1");
+}
 
 // The pids of the processes whose parent is pid, by their command's name.
 std::vector<int> childrenNamed(int pid, const std::set<std::string>& names) {
@@ -283,10 +254,10 @@ TEST(StartScriptRun, ATakenGamePortStopsItBeforeTheGameWithOneLineNamingThePort)
     ASSERT_GT(taken.port(), 0);
     testsupport::TempDir home;
     const std::string port = std::to_string(taken.port());
-    StartScript script("XDG_DATA_HOME='" + home.path() + "' MIRALUNE_GAME_PORT=" + port + " MIRALUNE_MAKER_PORT=0",
-                       "true");
+    auto script = startScript("XDG_DATA_HOME='" + home.path() + "' MIRALUNE_GAME_PORT=" + port + " MIRALUNE_MAKER_PORT=0",
+                              "true");
     std::vector<std::string> output;
-    const int status = script.finish(&output);
+    const int status = script.wait(&output);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     // The service's line only: no line of the game's, which never started.
     ASSERT_EQ(output.size(), 1u) << testing::PrintToString(output);
@@ -294,27 +265,18 @@ TEST(StartScriptRun, ATakenGamePortStopsItBeforeTheGameWithOneLineNamingThePort)
                              " for the game service: Address already in use\n");
 }
 
-// An X server of its own on a free display number, for the game's window.
+// An X server of its own on a free display number, for the game's window; empty name when none starts.
 class VirtualDisplay {
 public:
-    VirtualDisplay() {
-        pipe_ = ::popen("echo $$; exec Xvfb -displayfd 1 -nolisten tcp -screen 0 480x800x24 2>/dev/null", "r");
-        char buf[64];
-        if (pipe_ && std::fgets(buf, sizeof buf, pipe_)) pid_ = std::atoi(buf);
-        if (pipe_ && std::fgets(buf, sizeof buf, pipe_)) name_ = ":" + std::to_string(std::atoi(buf));
+    testsupport::ShellCommand server{"exec Xvfb -displayfd 1 -nolisten tcp -screen 0 480x800x24 2>/dev/null"};
+    std::string name() {
+        if (name_.empty()) {
+            if (auto number = server.line()) name_ = ":" + std::to_string(std::atoi(number->c_str()));
+        }
+        return name_;
     }
-    ~VirtualDisplay() {
-        if (pid_ > 0) ::kill(pid_, SIGTERM);
-        if (pipe_) ::pclose(pipe_);
-    }
-    VirtualDisplay(const VirtualDisplay&) = delete;
-    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-    // Empty when no X server could start.
-    const std::string& name() const { return name_; }
 
 private:
-    FILE* pipe_ = nullptr;
-    int pid_ = 0;
     std::string name_;
 };
 
@@ -330,9 +292,9 @@ TEST_P(StartScriptSignal, SigintEndsTheGameTheServiceAndTheScript) {
     VirtualDisplay display;
     if (display.name().empty()) GTEST_SKIP() << "no X server (Xvfb) for the game's window";
     testsupport::TempDir home;
-    StartScript script("SDL_VIDEODRIVER=x11 DISPLAY=" + display.name() + " XDG_DATA_HOME='" + home.path() +
-                           "' MIRALUNE_GAME_PORT=0 MIRALUNE_MAKER_PORT=0",
-                       c.prelude);
+    auto script = startScript("SDL_VIDEODRIVER=x11 DISPLAY=" + display.name() + " XDG_DATA_HOME='" + home.path() +
+                                  "' MIRALUNE_GAME_PORT=0 MIRALUNE_MAKER_PORT=0",
+                              c.prelude);
     ASSERT_GT(script.pid(), 0);
     // The game's first request reaches the service: both run.
     bool served = false;
@@ -346,10 +308,10 @@ TEST_P(StartScriptSignal, SigintEndsTheGameTheServiceAndTheScript) {
     const std::vector<int> children = childrenNamed(script.pid(), {"miralune", "miralune-servic"});
     ASSERT_EQ(children.size(), 2u);
     ASSERT_EQ(::kill(script.pid(), SIGINT), 0);
-    // A bound, so that a script deaf to the signal fails here rather than hanging (the fixture ends it).
+    // A bound, so that a script deaf to the signal fails here rather than hanging (it is then stopped).
     for (int i = 0; i < 300 && alive(script.pid()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_FALSE(alive(script.pid())) << "the script still runs after SIGINT";
-    const int status = script.finish();
+    const int status = script.wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
     for (int child : children) EXPECT_FALSE(alive(child)) << child;
 }
