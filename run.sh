@@ -1,31 +1,20 @@
 #!/usr/bin/env bash
-# Builds the game, starts the local game service on loopback beside it and opens the game's window.
-# Only what runs is built: the game, the service and the assets. Ending this script by any signal ends
-# both processes.
+# Builds the game, the service and the assets, then starts the local game service and, once it listens,
+# the game's window (scripts/start.sh: the address and ports it takes; the arguments go to the game).
+# Ending this script by any signal ends whatever it started.
 set -euo pipefail
+source "$(dirname "$0")/scripts/signals.sh"
 cd "$(dirname "$0")"
-bash scripts/build.sh --target miralune miralune-service
-build=${BUILD_DIR:-build}
-export MIRALUNE_ASSETS="$PWD/$build/assets"
-service_pid=""
-game_pid=""
-cleanup() {
-  for pid in "$game_pid" "$service_pid"; do
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  done
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
+bash scripts/setup.sh
+# The build runs in a session of its own, so that a signal ends all of it at once.
+build_pid=""
+trap '[ -z "$build_pid" ] || kill -TERM -- "-$build_pid" 2>/dev/null || true' EXIT
 trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
-if [ -x "$build/miralune-service" ]; then
-  "$build/miralune-service" --data "${XDG_DATA_HOME:-$HOME/.local/share}/miralune-service" &
-  service_pid=$!
-fi
-"$build/miralune" "$@" &
-game_pid=$!
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-exit "$status"
+setsid bash scripts/build.sh --target miralune miralune-service &
+build_pid=$!
+wait "$build_pid"
+build_pid=""
+trap - EXIT HUP INT TERM
+exec bash scripts/start.sh "$@"

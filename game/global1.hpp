@@ -147,8 +147,8 @@ struct Global : ContentSize {  // W, H, X, Y: the content size and centre, fixed
 
 extern Global G;
 
-// Test hook: the game service's port that makeGlobal gives G instead of "2400" (a local service on a
-// free port); nothing gives "2400" back.
+// The game service's port that makeGlobal gives G instead of "2400", for a local service on another
+// port (the tests' free ports, the program's --game-port); nothing gives "2400" back.
 void setPortOverride(std::optional<std::string> port);
 
 // A Global with its defaults: settings from pf::settings, content metrics of the current runtime.

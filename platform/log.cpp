@@ -9,6 +9,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     bool capturing = false;
+    std::string prefix = "miralune";
     std::vector<std::string> lines;
 };
 
@@ -50,7 +51,13 @@ void log(std::string_view line) {
         s.lines.push_back(safe);
         return;
     }
-    std::fprintf(stderr, "[miralune] %s\n", safe.c_str());
+    std::fprintf(stderr, "[%s] %s\n", s.prefix.c_str(), safe.c_str());
+}
+
+void setLogPrefix(std::string_view name) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.prefix = escapeControls(name);
 }
 
 void setLogCapture(bool on) {

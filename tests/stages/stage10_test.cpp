@@ -257,7 +257,10 @@ TEST_P(Stage10Ratings, RoundTimeIsTheTicksGoneAndRatesTheRound) {
 
 INSTANTIATE_TEST_SUITE_P(Stage10, Stage10Ratings,
                          ::testing::Values(RatingCase{19, "perfect"}, RatingCase{20, "good"}, RatingCase{29, "good"},
-                                           RatingCase{30, "ok"}, RatingCase{38, "ok"}, RatingCase{39, nullptr}));
+                                           RatingCase{30, "ok"}, RatingCase{38, "ok"}, RatingCase{39, nullptr}),
+                         [](const ::testing::TestParamInfo<RatingCase>& i) {
+                           return "Ticks" + std::to_string(i.param.ticks) + (i.param.picture ? i.param.picture : "None");
+                         });
 
 // Ten rounds of 32 ticks: the mean 992, four stars; the limits fall from round 7.
 TEST_F(Stage10Test, TenRoundsOf992GiveFourStarsAndTheLimitsFallFromRoundSeven) {
@@ -411,7 +414,8 @@ TEST_P(Stage10Bot, PlaysToItsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Stage10, Stage10Bot,
                          ::testing::Values(BotCase{0, 0, true, 5}, BotCase{38, 0, true, 0}, BotCase{0, 4, false, 0},
-                                           BotCase{80, 0, false, 0}));
+                                           BotCase{80, 0, false, 0}),
+                         [](const ::testing::TestParamInfo<BotCase>& i) { return "Delay" + std::to_string(i.param.delay) + "MissRound" + std::to_string(i.param.missRound) + "Stars" + std::to_string(i.param.stars); });
 
 class Stage10Screens : public RealPopupsTest {};
 

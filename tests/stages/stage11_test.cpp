@@ -349,7 +349,8 @@ INSTANTIATE_TEST_SUITE_P(Stage11, Stage11Bot,
                          ::testing::Values(Stage11Pin{0, 110, 0, 714}, Stage11Pin{100, 199, 0, 1246},
                                            Stage11Pin{101, 200, 1, 1254}, Stage11Pin{181, 280, 2, 1734},
                                            Stage11Pin{261, 360, 3, 2214}, Stage11Pin{341, 440, 4, 2694},
-                                           Stage11Pin{425, 524, 5, 3198}));
+                                           Stage11Pin{425, 524, 5, 3198}),
+                         [](const ::testing::TestParamInfo<Stage11Pin>& i) { return "LetGoAt" + std::to_string(i.param.letGo) + "Stars" + std::to_string(i.param.stars); });
 
 // --- screenshots ----------------------------------------------------------------------------------
 

@@ -300,7 +300,8 @@ INSTANTIATE_TEST_SUITE_P(Stage12, Stage12Bot,
                          ::testing::Values(Stage12Pin{8, 301, 5, 534}, Stage12Pin{9, 334, 5, 534},
                                            Stage12Pin{10, 367, 4, 534}, Stage12Pin{11, 401, 3, 555},
                                            Stage12Pin{12, 434, 2, 555}, Stage12Pin{13, 467, 1, 555},
-                                           Stage12Pin{14, 501, 0, 585}));
+                                           Stage12Pin{14, 501, 0, 585}),
+                         [](const ::testing::TestParamInfo<Stage12Pin>& i) { return "Delay" + std::to_string(i.param.delayFrames) + "Stars" + std::to_string(i.param.stars); });
 
 TEST_F(Stage12Test, TheBotLosesByAnEscape) {
   auto s = start();

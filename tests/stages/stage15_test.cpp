@@ -286,7 +286,8 @@ TEST_P(Stage15Bot, WinsTenRounds) {
 
 INSTANTIATE_TEST_SUITE_P(Stage15, Stage15Bot,
                          ::testing::Values(BotCase{4, 166, 5}, BotCase{20, 700, 5}, BotCase{21, 733, 3},
-                                           BotCase{25, 866, 0}));
+                                           BotCase{25, 866, 0}),
+                         [](const ::testing::TestParamInfo<BotCase>& i) { return "FramesAfterSlide" + std::to_string(i.param.framesAfterSlide) + "Stars" + std::to_string(i.param.stars); });
 
 TEST_F(Stage15Test, BotLosesByAPressWhileClosedAndByTheRoundClock) {
   for (auto style : {stage15bot::Bot::Style::PressWhileSwinging, stage15bot::Bot::Style::NeverPress}) {

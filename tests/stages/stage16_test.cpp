@@ -308,7 +308,8 @@ TEST_P(Stage16Bot, PlaysTheTwentySeconds) {
 
 INSTANTIATE_TEST_SUITE_P(Stage16, Stage16Bot,
                          ::testing::Values(BotCase{5, 162, 5}, BotCase{17, 40, 5}, BotCase{27, 24, 0},
-                                           BotCase{40, 16, 0}));
+                                           BotCase{40, 16, 0}),
+                         [](const ::testing::TestParamInfo<BotCase>& i) { return "FramesAfterOpen" + std::to_string(i.param.framesAfterOpen) + "Stars" + std::to_string(i.param.stars); });
 
 TEST_F(Stage16Test, BotLosesByAWrongPressAndByTheTurnClock) {
   for (auto style : {stage16bot::Bot::Style::SameKind, stage16bot::Bot::Style::NeverPress}) {

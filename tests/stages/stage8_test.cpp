@@ -237,7 +237,8 @@ TEST_P(Stage8Bot, SolvesInThirtyOneMovesForTheSecondsAndStars) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stage8, Stage8Bot,
-                         ::testing::Values(std::pair{20, 5}, std::pair{21, 4}, std::pair{40, 1}, std::pair{41, 0}));
+                         ::testing::Values(std::pair{20, 5}, std::pair{21, 4}, std::pair{40, 1}, std::pair{41, 0}),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& i) { return "Seconds" + std::to_string(i.param.first) + "Stars" + std::to_string(i.param.second); });
 
 TEST_F(Stage8Test, TheFastestGameTakesThirtyOneMovesAndWinsOnceTheLastLands) {
   auto s = start();

@@ -5,6 +5,7 @@
 #include "platform/settings.hpp"
 
 #include "support/scoped_env.hpp"
+#include "support/shell_command.hpp"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
@@ -363,37 +364,14 @@ TEST_F(GameService, AcceptsTheGamesOwnPayloads) {
 namespace {
 
 // The service program run by a shell in another folder, its output (stdout and stderr) read line by line.
-class ServiceProgram {
+class ServiceProgram : public testsupport::ShellCommand {
 public:
-    ServiceProgram(const std::string& folder, const std::string& env) {
-        const std::string cmd = "cd '" + folder + "' && echo $$ && exec env -u MIRALUNE_CHKSTRING -u MIRALUNE_SORSTRING " +
-                                env + " timeout 20 " + MIRALUNE_SERVICE_PROGRAM + " --data '" + folder +
-                                "/data' --game-port 0 --maker-port 0 2>&1";
-        pipe_ = ::popen(cmd.c_str(), "r");
-        if (auto first = line()) pid_ = std::atoi(first->c_str());
-    }
-    ~ServiceProgram() {
-        if (pipe_) finish();
-    }
-    std::optional<std::string> line() {
-        char buf[4096];
-        if (!pipe_ || !std::fgets(buf, sizeof buf, pipe_)) return std::nullopt;
-        return std::string(buf);
-    }
+    ServiceProgram(const std::string& folder, const std::string& env)
+        : ShellCommand("cd '" + folder + "' && exec env -u MIRALUNE_CHKSTRING -u MIRALUNE_SORSTRING " + env +
+                       " timeout 20 " + MIRALUNE_SERVICE_PROGRAM + " --data '" + folder +
+                       "/data' --game-port 0 --maker-port 0 2>&1") {}
     // Stops it when it still runs; the exit status.
-    int finish() {
-        if (pid_ > 0) ::kill(pid_, SIGTERM);
-        while (line()) {
-        }
-        const int status = ::pclose(pipe_);
-        pipe_ = nullptr;
-        return status;
-    }
-    int pid() const { return pid_; }
-
-private:
-    FILE* pipe_ = nullptr;
-    int pid_ = 0;
+    int finish() { return stop(); }
 };
 
 TEST(ServiceProgramRun, StartedFromAnotherFolderFindsItsKeysAndAnswersSignedRequests) {

@@ -23,10 +23,14 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <list>
+#include <span>
 #include <string_view>
+#include <tuple>
 
 namespace gs {
 
@@ -108,18 +112,26 @@ std::string httpResponse(int status, std::string_view contentType, std::string_v
     return out;
 }
 
-int listenOn(const std::string& address, int port, int* actualPort) {
+// The listening socket, or -1 with the system's reason in *error.
+int listenOn(const std::string& address, int port, int* actualPort, std::string* error) {
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<std::uint16_t>(port));
-    if (::inet_pton(AF_INET, address.c_str(), &addr.sin_addr) != 1) return -1;
+    if (::inet_pton(AF_INET, address.c_str(), &addr.sin_addr) != 1) {
+        *error = "not an IPv4 address";
+        return -1;
+    }
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+        *error = std::strerror(errno);
+        return -1;
+    }
     const int on = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     socklen_t length = sizeof addr;
     if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
+        *error = std::strerror(errno);
         ::close(fd);
         return -1;
     }
@@ -128,6 +140,26 @@ int listenOn(const std::string& address, int port, int* actualPort) {
 }
 
 enum class Service { Game, Maker };
+
+constexpr std::string_view kGameMethods[] = {"GetInfo", "SetName", "SentResult", "GetTopServer"};
+constexpr std::string_view kMakerMethods[] = {"UserDevice", "GetMoreGame"};
+
+// The method a request's path names, "icon" for an icon, or "-" when it names nothing this service
+// knows; always one of these constants.
+std::string_view methodName(Service service, std::string_view path) {
+    if (service == Service::Maker && path.substr(0, kIconRoot.size()) == kIconRoot) return "icon";
+    const std::string_view root = service == Service::Game ? kGameRoot : kMakerRoot;
+    if (path.substr(0, root.size()) != root) return "-";
+    const std::string_view rest = path.substr(root.size());
+    const std::size_t slash = rest.find('/');
+    if (slash == std::string_view::npos) return "-";
+    const std::string_view method = rest.substr(0, slash);
+    for (std::string_view known : service == Service::Game ? std::span<const std::string_view>(kGameMethods)
+                                                            : std::span<const std::string_view>(kMakerMethods)) {
+        if (method == known) return known;
+    }
+    return "-";
+}
 
 struct Connection {
     int fd = -1;
@@ -210,6 +242,8 @@ struct LocalService::Impl {
     // Handles a whole request; false when more bytes are needed.
     bool handle(Connection& c);
     Answer route(Service service, std::string_view path);
+    // One line to options.requestLog: service, method, status and the time since the connection came.
+    void logAnswer(const Connection& c, std::string_view target, const Answer& answer) const;
     // Both services alike: log the request, hold it when silent, refuse an undecodable or badly signed
     // payload, answer a scripted text; otherwise the method's own answer.
     Answer serveSigned(Service service, std::string_view method, const std::string& payload);
@@ -359,6 +393,7 @@ bool LocalService::Impl::handle(Connection& c) {
     const std::size_t sp1 = line.find(' ');
     const std::size_t sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
     Answer answer;
+    std::string_view target;
     if (sp2 == std::string_view::npos || line.find(' ', sp2 + 1) != std::string_view::npos) {
         answer = {400, "text/plain", "bad request line\n"};
     } else if (line.substr(sp2 + 1).substr(0, 7) != "HTTP/1.") {
@@ -366,10 +401,11 @@ bool LocalService::Impl::handle(Connection& c) {
     } else if (line.substr(0, sp1) != "GET") {
         answer = {405, "text/plain", "GET only\n"};
     } else {
-        std::string_view target = line.substr(sp1 + 1, sp2 - sp1 - 1);
+        target = line.substr(sp1 + 1, sp2 - sp1 - 1);
         target = target.substr(0, target.find('?'));
         answer = route(c.service, target);
     }
+    if (options.requestLog) logAnswer(c, target, answer);
     if (answer.hold) {
         c.held = true;
         c.in.clear();
@@ -377,6 +413,16 @@ bool LocalService::Impl::handle(Connection& c) {
     }
     c.out = httpResponse(answer.status, answer.contentType, answer.body);
     return true;
+}
+
+void LocalService::Impl::logAnswer(const Connection& c, std::string_view target, const Answer& answer) const {
+    const std::chrono::duration<double, std::milli> taken = std::chrono::steady_clock::now() - c.accepted;
+    char time[32];
+    std::snprintf(time, sizeof time, "%.1f ms", taken.count());
+    // Only names of this service's own go into the line: never the payload, nor a path from outside.
+    const std::string status = answer.hold ? std::string("held") : std::to_string(answer.status);
+    options.requestLog(std::string(c.service == Service::Game ? "game " : "maker ") +
+                       std::string(methodName(c.service, target)) + " " + status + " " + time);
 }
 
 Answer LocalService::Impl::route(Service service, std::string_view path) {
@@ -391,12 +437,7 @@ Answer LocalService::Impl::route(Service service, std::string_view path) {
     // Everything after the method's "/" is the payload, further "/" included.
     const std::string_view method = rest.substr(0, slash);
     const std::string payload(rest.substr(slash + 1));
-    static constexpr std::string_view kGameMethods[] = {"GetInfo", "SetName", "SentResult", "GetTopServer"};
-    static constexpr std::string_view kMakerMethods[] = {"UserDevice", "GetMoreGame"};
-    const bool known = service == Service::Game
-                           ? std::find(std::begin(kGameMethods), std::end(kGameMethods), method) != std::end(kGameMethods)
-                           : std::find(std::begin(kMakerMethods), std::end(kMakerMethods), method) != std::end(kMakerMethods);
-    if (!known) return {404, "text/plain", "unknown method\n"};
+    if (methodName(service, path) == "-") return {404, "text/plain", "unknown method\n"};
     return serveSigned(service, method, payload);
 }
 
@@ -602,11 +643,21 @@ std::optional<Ports> LocalService::start(const Options& options) {
         file = options.dataDir + "/miralune-service.sqlite";
     }
     if (!impl->store.open(file)) return std::nullopt;
-    impl->gameListener = listenOn(options.bindAddress, options.gamePort, &impl->ports.game);
-    impl->makerListener = listenOn(options.bindAddress, options.makerPort, &impl->ports.maker);
+    for (auto [listener, port, actual, name] :
+         {std::tuple{&impl->gameListener, options.gamePort, &impl->ports.game, "game service"},
+          std::tuple{&impl->makerListener, options.makerPort, &impl->ports.maker, "maker's service"}}) {
+        std::string error;
+        *listener = listenOn(options.bindAddress, port, actual, &error);
+        if (*listener < 0) {
+            pf::log("cannot listen on " + options.bindAddress + ":" + std::to_string(port) + " for the " + name +
+                    ": " + error);
+            impl->closeAll();
+            return std::nullopt;
+        }
+    }
     int wake[2];
-    if (impl->gameListener < 0 || impl->makerListener < 0 || ::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-        pf::log("service cannot listen on " + options.bindAddress);
+    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        pf::log(std::string("service cannot start: ") + std::strerror(errno));
         impl->closeAll();
         return std::nullopt;
     }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,6 +40,10 @@ struct Options {
     std::size_t maxConnections = 256;
     // Requests the log keeps (the newest); the counts cover every request.
     std::size_t logCapacity = 512;
+    // When set, one line per request read whole, as it is answered: "game GetInfo 200 0.4 ms"; the
+    // method is one this service knows ("icon" for an icon, "-" for anything else), never the payload.
+    // Called on the service's thread.
+    std::function<void(const std::string&)> requestLog;
 };
 
 struct Ports {
