@@ -749,6 +749,7 @@ void LocalService::stop() {
     impl_->wake();
     impl_->thread.join();
     impl_->stopWorkers();
+    impl_->lanes.clear();  // closes the database
     impl_->closeAll();
     impl_->stopping.store(false);
 }

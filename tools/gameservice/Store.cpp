@@ -93,7 +93,7 @@ bool Store::open(const std::string& file, std::mutex* writeLock) {
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
-    return exec("PRAGMA journal_mode=WAL;");
+    return exec("PRAGMA journal_mode=WAL; PRAGMA mmap_size=268435456;");
 }
 
 bool Store::prepare() {
