@@ -46,6 +46,7 @@ constexpr int kIconCount = 3;
 constexpr std::string_view kPublisher = "815";
 // Database connections of a service kept in a file, each with a worker; in memory there is one.
 constexpr std::size_t kWorkers = 4;
+constexpr std::chrono::milliseconds kCheckpointEvery{200};
 
 std::vector<std::string> splitFields(std::string_view text) {
     std::vector<std::string> fields;
@@ -217,6 +218,10 @@ struct LocalService::Impl {
     std::deque<Job> jobs;
     bool workersStopping = false;
     std::vector<std::pair<std::uint64_t, std::string>> finished;  // connection, bytes to send
+    // A file's log is copied into it by a thread of its own, off the requests' way.
+    std::unique_ptr<Store> checkpointStore;
+    std::thread checkpointer;
+    std::condition_variable checkpointerStop;
 
     mutable std::mutex mutex;  // guards everything below
     mutable std::condition_variable arrived;
@@ -235,6 +240,7 @@ struct LocalService::Impl {
     // Gives the workers' finished answers to their connections.
     void collectFinished();
     void stopWorkers();
+    void checkpoints();
     void accept(int listener, Service service);
     // Closes the connection idle longest among those not being answered; false when there is none.
     bool evictIdlest();
@@ -335,8 +341,19 @@ void LocalService::Impl::stopWorkers() {
         workersStopping = true;
     }
     jobReady.notify_all();
+    checkpointerStop.notify_all();
     for (auto& t : workers) t.join();
     workers.clear();
+    if (checkpointer.joinable()) checkpointer.join();
+}
+
+void LocalService::Impl::checkpoints() {
+    std::unique_lock lock(jobMutex);
+    while (!checkpointerStop.wait_for(lock, kCheckpointEvery, [&] { return workersStopping; })) {
+        lock.unlock();
+        checkpointStore->checkpoint();
+        lock.lock();
+    }
 }
 
 void LocalService::Impl::run() {
@@ -722,8 +739,13 @@ std::optional<Ports> LocalService::start(const Options& options) {
     }
     for (std::size_t i = 0; i < (file.empty() ? 1 : kWorkers); ++i) {
         auto lane = std::make_unique<Lane>();
-        if (!lane->store.open(file, &impl->writeLock) || (i == 0 && !lane->store.prepare())) return std::nullopt;
+        if (!lane->store.open(file, &impl->writeLock, file.empty()) || (i == 0 && !lane->store.prepare()))
+            return std::nullopt;
         impl->lanes.push_back(std::move(lane));
+    }
+    if (!file.empty()) {
+        impl->checkpointStore = std::make_unique<Store>();
+        if (!impl->checkpointStore->open(file, &impl->writeLock)) return std::nullopt;
     }
     impl->gameListener = listenOn(options.bindAddress, options.gamePort, &impl->ports.game);
     impl->makerListener = listenOn(options.bindAddress, options.makerPort, &impl->ports.maker);
@@ -739,6 +761,7 @@ std::optional<Ports> LocalService::start(const Options& options) {
     impl_ = std::move(impl);
     Impl* raw = impl_.get();
     for (auto& lane : impl_->lanes) impl_->workers.emplace_back([raw, l = lane.get()] { raw->work(*l); });
+    if (impl_->checkpointStore) impl_->checkpointer = std::thread([raw] { raw->checkpoints(); });
     impl_->thread = std::thread([raw] { raw->run(); });
     return impl_->ports;
 }
@@ -750,6 +773,7 @@ void LocalService::stop() {
     impl_->thread.join();
     impl_->stopWorkers();
     impl_->lanes.clear();  // closes the database
+    impl_->checkpointStore.reset();
     impl_->closeAll();
     impl_->stopping.store(false);
 }

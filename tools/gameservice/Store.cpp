@@ -82,7 +82,7 @@ bool Store::exec(const char* sql) {
     return true;
 }
 
-bool Store::open(const std::string& file, std::mutex* writeLock) {
+bool Store::open(const std::string& file, std::mutex* writeLock, bool autoCheckpoint) {
     if (writeLock) writes_ = writeLock;
     const std::string target = file.empty() ? std::string(":memory:") : file;
     if (sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -93,7 +93,15 @@ bool Store::open(const std::string& file, std::mutex* writeLock) {
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
-    return exec("PRAGMA journal_mode=WAL; PRAGMA mmap_size=268435456;");
+    // A commit is written to the log without waiting for the disk: a crash of the service loses
+    // nothing, a crash of the machine at most what came after the last checkpoint, and the file stays
+    // whole either way. Reads go through a memory map.
+    return exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA mmap_size=268435456;") &&
+           (autoCheckpoint || exec("PRAGMA wal_autocheckpoint=0;"));
+}
+
+bool Store::checkpoint() {
+    return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
 }
 
 bool Store::prepare() {

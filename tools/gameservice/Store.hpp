@@ -24,8 +24,11 @@ public:
 
     // Opens (and creates) the database file; an empty path keeps it in memory. prepare() then makes
     // the tables or brings an older file up to date, once per file before any other Store opens it.
-    bool open(const std::string& file, std::mutex* writeLock = nullptr);
+    // Without autoCheckpoint, a commit leaves the log's pages for checkpoint() to copy into the file.
+    bool open(const std::string& file, std::mutex* writeLock = nullptr, bool autoCheckpoint = true);
     bool prepare();
+    // Copies what the log holds into the file as far as no reader still needs it; never waits.
+    bool checkpoint();
 
     // Adds the device when unknown; true when it was unknown.
     bool registerDevice(const std::string& device);
