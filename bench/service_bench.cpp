@@ -1,6 +1,6 @@
 // The local service over loopback with 100, 10,000 and 100,000 players, each with a result on every
 // stage: an improving SentResult, a GetTopServer, and GetInfo's latency while other clients ask for
-// the top lists without a pause. Each request is a signed GET on a new connection, as the game sends it.
+// the top lists without a pause, beside the same with no other client (what the machine itself adds). Each request is a signed GET on a new connection, as the game sends it.
 //
 // The players are written straight into the service's data file (one transaction) between two starts
 // of the service, so filling 100,000 of them takes seconds rather than a request each.
@@ -31,7 +31,6 @@ const std::string kSor =
     "8a2fa9ef3e292f47c21352a2fa9ba22b085f10e0e6e861c035654cdc7a1af77e"
     "c5d8970033510cb0a8cc1a762f86f46a42dc4c4463aa633bb89b4f4c47a95211";
 constexpr int kStages = 18;
-constexpr int kTopListClients = 2;
 
 std::string deviceName(int player) {
     char id[32];
@@ -176,17 +175,17 @@ void BM_ServiceGetTopServer(benchmark::State& state) {
     }
 }
 
-// GetInfo, one after another, while other clients keep asking for the top lists.
-void BM_ServiceGetInfoWhileTopLists(benchmark::State& state) {
+// GetInfo, one after another, while `topListClients` other clients keep asking for the top lists.
+void getInfoLatency(benchmark::State& state, int topListClients) {
     Population* pop = population(state);
     if (!pop) return;
     std::atomic<bool> done{false};
     std::atomic<long> topLists{0};
     std::vector<std::thread> others;
-    for (int c = 0; c < kTopListClients; ++c) {
+    for (int c = 0; c < topListClients; ++c) {
         others.emplace_back([&, c] {
             Client client;
-            for (int k = c; !done.load(); k += kTopListClients) {
+            for (int k = c; !done.load(); k += topListClients) {
                 if (client.call(pop->port(), "GetTopServer", deviceName(k % pop->players()) + "|1|1") == 200) ++topLists;
             }
         });
@@ -210,15 +209,19 @@ void BM_ServiceGetInfoWhileTopLists(benchmark::State& state) {
     state.counters["top_lists"] = static_cast<double>(topLists.load());
 }
 
+void BM_ServiceGetInfoAlone(benchmark::State& state) { getInfoLatency(state, 0); }
+void BM_ServiceGetInfoWhileTopLists(benchmark::State& state) { getInfoLatency(state, 2); }
+
 // Grouped by size, so that one population at a time is kept.
 const bool kRegistered = [] {
     for (int players : {100, 10000, 100000}) {
         for (auto [name, fn] : {std::pair{"BM_ServiceSentResult", &BM_ServiceSentResult},
                                 std::pair{"BM_ServiceGetTopServer", &BM_ServiceGetTopServer},
+                                std::pair{"BM_ServiceGetInfoAlone", &BM_ServiceGetInfoAlone},
                                 std::pair{"BM_ServiceGetInfoWhileTopLists", &BM_ServiceGetInfoWhileTopLists}}) {
             auto* b = benchmark::RegisterBenchmark(name, fn);
             b->Arg(players)->UseRealTime()->Unit(benchmark::kMillisecond);
-            if (fn == &BM_ServiceGetInfoWhileTopLists) b->Iterations(1000);
+            if (fn == &BM_ServiceGetInfoAlone || fn == &BM_ServiceGetInfoWhileTopLists) b->Iterations(1000);
         }
     }
     return true;
