@@ -317,6 +317,14 @@ TEST_F(GameService, OlderDataFileKeepsItsPlayersAndOneReportPerDevice) {
     // Opened again, nothing moves.
     startService(dir.path());
     EXPECT_EQ(callJson("GetTopServer", "old1|1|1"), top);
+    // A file from a newer service is left alone.
+    service.stop();
+    sqlRows(file, "PRAGMA user_version = 99");
+    gs::Options options;
+    options.dataDir = dir.path();
+    options.keys = gs::Keys{kChk, kSor, false};
+    EXPECT_FALSE(service.start(options));
+    EXPECT_EQ(sqlRows(file, "SELECT COUNT(*) FROM players"), std::vector<std::string>{"4"});
 }
 
 TEST_F(GameService, ClientsAtOnceAreEachAnsweredAndStored) {

@@ -737,13 +737,16 @@ std::optional<Ports> LocalService::start(const Options& options) {
         std::filesystem::create_directories(options.dataDir, ec);
         file = options.dataDir + "/miralune-service.sqlite";
     }
-    for (std::size_t i = 0; i < (file.empty() ? 1 : kWorkers); ++i) {
+    // The first connection brings the file up to date before the others open it. A file's log is
+    // copied into it by the checkpoint thread, not by the commit that fills it.
+    const bool inFile = !file.empty();
+    for (std::size_t i = 0; i < (inFile ? kWorkers : 1); ++i) {
         auto lane = std::make_unique<Lane>();
-        if (!lane->store.open(file, &impl->writeLock, file.empty()) || (i == 0 && !lane->store.prepare()))
+        if (!lane->store.open(file, &impl->writeLock, !inFile) || (i == 0 && !lane->store.prepare()))
             return std::nullopt;
         impl->lanes.push_back(std::move(lane));
     }
-    if (!file.empty()) {
+    if (inFile) {
         impl->checkpointStore = std::make_unique<Store>();
         if (!impl->checkpointStore->open(file, &impl->writeLock)) return std::nullopt;
     }
