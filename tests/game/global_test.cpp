@@ -2,7 +2,7 @@
 #include "game/global1.hpp"
 
 #include "support/headless_fixture.hpp"
-#include "support/scoped_env.hpp"
+#include "testkit/scoped_env.hpp"
 
 #include <gtest/gtest.h>
 

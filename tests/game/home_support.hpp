@@ -20,7 +20,7 @@
 #include "platform/network.hpp"
 #include "platform/scene.hpp"
 #include "support/headless_fixture.hpp"
-#include "support/scoped_env.hpp"
+#include "testkit/scoped_env.hpp"
 
 namespace homeTest {
 

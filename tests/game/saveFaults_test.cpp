@@ -16,7 +16,7 @@
 #include "game/global1.hpp"
 #include "platform/files.hpp"
 #include "support/headless_fixture.hpp"
-#include "support/scoped_env.hpp"
+#include "testkit/scoped_env.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/headless.hpp"
 #include "platform/scene.hpp"
 #include "platform/screenshot.hpp"
-#include "support/scoped_env.hpp"
+#include "testkit/scoped_env.hpp"
 
 using namespace game;
 namespace hl = pf::headless;

@@ -12,7 +12,7 @@
 #include "platform/runtime.hpp"
 #include "platform/log.hpp"
 #include "support/headless_fixture.hpp"
-#include "support/scoped_env.hpp"
+#include "testkit/scoped_env.hpp"
 
 using namespace pf;
 

@@ -8,7 +8,7 @@
 #include "platform/display.hpp"
 #include "platform/events.hpp"
 #include "support/headless_fixture.hpp"
-#include "support/scoped_env.hpp"
+#include "testkit/scoped_env.hpp"
 
 using namespace pf;
 

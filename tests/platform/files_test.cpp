@@ -1,7 +1,7 @@
 #include "platform/files.hpp"
 #include "platform/log.hpp"
 
-#include "support/scoped_env.hpp"
+#include "testkit/scoped_env.hpp"
 
 #include <gtest/gtest.h>
 

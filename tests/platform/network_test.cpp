@@ -11,7 +11,7 @@
 #include "platform/headless.hpp"
 #include "support/headless_fixture.hpp"
 #include "support/loopback_server.hpp"
-#include "support/scoped_env.hpp"
+#include "testkit/scoped_env.hpp"
 
 namespace {
 

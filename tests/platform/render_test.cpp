@@ -14,7 +14,7 @@
 #include "platform/sdl/text.hpp"
 #include "platform/settings.hpp"
 #include "support/headless_fixture.hpp"
-#include "support/scoped_env.hpp"
+#include "testkit/scoped_env.hpp"
 #include "support/screenshots.hpp"
 
 using namespace pf;

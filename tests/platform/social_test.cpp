@@ -8,7 +8,7 @@
 #include "platform/settings.hpp"
 #include "platform/system.hpp"
 #include "support/headless_fixture.hpp"
-#include "support/scoped_env.hpp"
+#include "testkit/scoped_env.hpp"
 
 namespace {
 

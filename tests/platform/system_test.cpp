@@ -13,7 +13,7 @@
 #include "platform/notifications.hpp"
 #include "platform/settings.hpp"
 #include "support/headless_fixture.hpp"
-#include "support/scoped_env.hpp"
+#include "testkit/scoped_env.hpp"
 
 namespace {
 

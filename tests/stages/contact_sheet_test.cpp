@@ -5,7 +5,7 @@
 #include "game/sceneNames.hpp"
 #include "platform/headless.hpp"
 #include "stages/real_popups.hpp"
-#include "stages/stage8_bot.hpp"
+#include "testkit/stage8_bot.hpp"
 #include "support/contact_sheet.hpp"
 
 namespace hl = pf::headless;

@@ -14,7 +14,7 @@
 #include "platform/network.hpp"
 #include "platform/scene.hpp"
 #include "stages/play_support.hpp"
-#include "support/scoped_env.hpp"
+#include "testkit/scoped_env.hpp"
 #include "support/screenshots.hpp"
 
 namespace playtest {

@@ -16,7 +16,7 @@
 #include "stages/play_support.hpp"
 #include "stages/real_popups.hpp"
 #include "testkit/stage15_bot.hpp"
-#include "support/scoped_env.hpp"
+#include "testkit/scoped_env.hpp"
 #include "support/screenshots.hpp"
 
 using namespace playtest;

@@ -12,7 +12,7 @@
 #include "platform/headless.hpp"
 #include "platform/scene.hpp"
 #include "support/headless_fixture.hpp"
-#include "support/scoped_env.hpp"
+#include "testkit/scoped_env.hpp"
 
 class CardTest : public HeadlessTest {
  protected:

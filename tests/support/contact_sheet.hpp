@@ -16,7 +16,7 @@
 #include "platform/files.hpp"
 #include "platform/png.hpp"
 #include "platform/screenshot.hpp"
-#include "support/scoped_env.hpp"
+#include "testkit/scoped_env.hpp"
 
 namespace testsupport {
 

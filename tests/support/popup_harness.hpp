@@ -29,7 +29,7 @@
 #include "platform/timer.hpp"
 #include "platform/transition.hpp"
 #include "support/headless_fixture.hpp"
-#include "support/scoped_env.hpp"
+#include "testkit/scoped_env.hpp"
 #include "support/service_address.hpp"
 
 namespace popuptest {

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/screenshot.hpp"
-#include "support/scoped_env.hpp"
+#include "testkit/scoped_env.hpp"
 
 namespace testsupport {
 

@@ -19,7 +19,7 @@
 #include "platform/system.hpp"
 #include "platform/timer.hpp"
 #include "support/headless_fixture.hpp"
-#include "support/scoped_env.hpp"
+#include "testkit/scoped_env.hpp"
 #include "support/service_address.hpp"
 
 namespace startup {

@@ -1,6 +1,6 @@
 // The asset generator: its recipe checks, the files the build made from the repository's recipes,
 // and the program's own behaviour on broken, repeated and incremental runs.
-#include "support/scoped_env.hpp"
+#include "testkit/scoped_env.hpp"
 #include "tools/assetgen/recipe.hpp"
 
 #include <SDL.h>

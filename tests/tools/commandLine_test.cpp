@@ -1,7 +1,7 @@
 // The programs' command lines, the service's request log and the start script, run as built.
 #include "tools/gameservice/LocalService.hpp"
 
-#include "support/scoped_env.hpp"
+#include "testkit/scoped_env.hpp"
 #include "support/shell_command.hpp"
 
 #include <curl/curl.h>

@@ -4,7 +4,7 @@
 #include "game/global1.hpp"
 #include "platform/settings.hpp"
 
-#include "support/scoped_env.hpp"
+#include "testkit/scoped_env.hpp"
 #include "support/shell_command.hpp"
 
 #include <curl/curl.h>
@@ -12,12 +12,14 @@
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+#include <sqlite3.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/wait.h>
@@ -210,6 +212,38 @@ TEST_F(GameService, ResultsKeepTheBestAndRankTopThree) {
     EXPECT_EQ(callJson("GetInfo", "d5")["LstState"][8], (json{{"StateId", 9}, {"UnLock", 0}, {"Point", 3000}, {"Star", 2}}));
 }
 
+TEST_F(GameService, EqualResultsRankByWhoReachedThemFirst) {
+    struct Case {
+        int stage;
+        std::vector<std::string> sent;  // "player|value", in order, 1 star each
+        std::vector<std::string> top;   // the players answered, best first
+    };
+    const Case cases[] = {
+        // Point stage: a later improvement to an equal value goes behind; a value sent again is not
+        // better and keeps its place.
+        {1, {"a|50", "b|70", "c|50", "d|70", "e|30", "a|70", "b|70"}, {"b", "d", "a"}},
+        // Time stage: lower first, the same rule among equals.
+        {4, {"a|300", "b|200", "c|300", "d|200", "c|200", "b|200"}, {"b", "d", "c"}},
+        // Fewer than three results: only those; 0 is no result.
+        {6, {"a|0", "b|5"}, {"b"}},
+    };
+    for (const char* player : {"a", "b", "c", "d", "e", "z"}) callJson("SetName", std::string(player) + "|" + player);
+    for (const Case& k : cases) {
+        for (const auto& r : k.sent) {
+            const std::size_t bar = r.find('|');
+            callJson("SentResult", r.substr(0, bar) + "|" + std::to_string(k.stage) + r.substr(bar) + "|1");
+        }
+    }
+    // Restore form: stage 6 opened by "z" with a 0 result stays out of the list.
+    callJson("SentResult", "z|1|0|0|6|0|0");
+    const json top = callJson("GetTopServer", "z|1|1");
+    for (const Case& k : cases) {
+        std::vector<std::string> players;
+        for (const auto& e : top[k.stage - 1]["Lst"]) players.push_back(e["UserName"]);
+        EXPECT_EQ(players, k.top) << "stage " << k.stage;
+    }
+}
+
 TEST_F(GameService, DataSurvivesRestart) {
     testsupport::TempDir dir;
     service.stop();
@@ -223,6 +257,106 @@ TEST_F(GameService, DataSurvivesRestart) {
     EXPECT_EQ(info["IsNew"], false);
     EXPECT_EQ(info["LstState"][6]["Point"], 1234);
     EXPECT_EQ(callJson("GetTopServer", "keep|1|7")[6]["Lst"][0]["IsMe"], 1);
+}
+
+// Runs SQL on a service's data file while the service is stopped; the rows of a query, fields joined by "|".
+std::vector<std::string> sqlRows(const std::string& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::vector<std::string> rows;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    auto collect = +[](void* out, int n, char** values, char**) {
+        std::string row;
+        for (int i = 0; i < n; ++i) row += (i ? "|" : "") + std::string(values[i] ? values[i] : "NULL");
+        static_cast<std::vector<std::string>*>(out)->push_back(row);
+        return 0;
+    };
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), collect, &rows, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    return rows;
+}
+
+TEST_F(GameService, OlderDataFileKeepsItsPlayersAndOneReportPerDevice) {
+    testsupport::TempDir dir;
+    const std::string file = dir.file("miralune-service.sqlite");
+    // The file as services before the indexes wrote it: a report row for every hub entry.
+    sqlRows(file,
+            "CREATE TABLE players(device TEXT PRIMARY KEY, name TEXT, created INTEGER NOT NULL DEFAULT 0);"
+            "CREATE TABLE results(device TEXT NOT NULL, stage INTEGER NOT NULL, point REAL NOT NULL DEFAULT 0,"
+            "  star INTEGER NOT NULL DEFAULT 0, unlocked INTEGER NOT NULL DEFAULT 0, seq INTEGER NOT NULL DEFAULT 0,"
+            "  PRIMARY KEY(device, stage));"
+            "CREATE TABLE device_reports(id INTEGER PRIMARY KEY AUTOINCREMENT, device TEXT, game TEXT,"
+            "  publisher TEXT, model TEXT, at INTEGER NOT NULL DEFAULT 0);"
+            "INSERT INTO players(device, name) VALUES('old1', 'Ann'), ('old2', 'Bob'), ('old3', NULL);"
+            "INSERT INTO results VALUES('old1', 1, 60, 3, 0, 7), ('old2', 1, 60, 2, 0, 4), ('old1', 5, 900, 1, 1, 9),"
+            "  ('old3', 2, 0, 0, 1, 0);"
+            "INSERT INTO device_reports(device, game, publisher, model) VALUES('1dlo', '7', '815', 'm1'),"
+            "  ('2dlo', '7', '815', 'p1'), ('1dlo', '7', '815', 'm2'), ('1dlo', '7', '815', 'm3');");
+    service.stop();
+    startService(dir.path());
+    json info = callJson("GetInfo", "old1");
+    EXPECT_EQ(info["IsNew"], false);
+    EXPECT_EQ(info["UserName"], "Ann");
+    EXPECT_EQ(info["LstState"][0], (json{{"StateId", 1}, {"UnLock", 1}, {"Point", 60}, {"Star", 3}}));
+    EXPECT_EQ(info["LstState"][4], (json{{"StateId", 5}, {"UnLock", 1}, {"Point", 900}, {"Star", 1}}));
+    EXPECT_EQ(callJson("GetInfo", "old3")["LstState"][1]["UnLock"], 1);
+    // A new equal result ranks after the older ones, whose order stays.
+    callJson("SetName", "new1|Cy");
+    callJson("SentResult", "new1|1|60|1");
+    callJson("SentResult", "new1|5|900|5");
+    const json top = callJson("GetTopServer", "old1|1|1");
+    EXPECT_EQ(top[0]["Lst"], (json{{{"UserName", "Bob"}, {"Point", 60}, {"Star", 2}, {"IsMe", 0}},
+                                   {{"UserName", "Ann"}, {"Point", 60}, {"Star", 3}, {"IsMe", 1}},
+                                   {{"UserName", "Cy"}, {"Point", 60}, {"Star", 1}, {"IsMe", 0}}}));
+    EXPECT_EQ(top[4]["Lst"][1]["UserName"], "Cy");
+    EXPECT_EQ(maker("/ZethBankSv.svc/UserDevice/" + sign("2dlo|7|815|p2")).status, 200);
+    EXPECT_EQ(maker("/ZethBankSv.svc/UserDevice/" + sign("3wen|7|815|n1")).status, 200);
+    service.stop();
+    EXPECT_EQ(sqlRows(file, "SELECT device, game, publisher, model FROM device_reports ORDER BY device"),
+              (std::vector<std::string>{"1dlo|7|815|m3", "2dlo|7|815|p2", "3wen|7|815|n1"}));
+    // Opened again, nothing moves.
+    startService(dir.path());
+    EXPECT_EQ(callJson("GetTopServer", "old1|1|1"), top);
+    // A file from a newer service is left alone.
+    service.stop();
+    sqlRows(file, "PRAGMA user_version = 99");
+    gs::Options options;
+    options.dataDir = dir.path();
+    options.keys = gs::Keys{kChk, kSor, false};
+    EXPECT_FALSE(service.start(options));
+    EXPECT_EQ(sqlRows(file, "SELECT COUNT(*) FROM players"), std::vector<std::string>{"4"});
+}
+
+TEST_F(GameService, ClientsAtOnceAreEachAnsweredAndStored) {
+    testsupport::TempDir dir;
+    service.stop();
+    startService(dir.path());
+    constexpr int kClients = 8;
+    constexpr int kRounds = 10;
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    std::vector<std::thread> clients;
+    std::vector<int> wrong(kClients, 0);
+    for (int c = 0; c < kClients; ++c) {
+        clients.emplace_back([&, c] {
+            const std::string device = "multi" + std::to_string(c);
+            for (int i = 1; i <= kRounds; ++i) {
+                const Reply sent = call("SentResult", device + "|3|" + std::to_string(100 * c + i) + "|2");
+                const Reply info = call("GetInfo", device);
+                const json record = json::parse(info.body, nullptr, false);
+                if (sent.status != 200 || info.status != 200 || record["LstState"][2]["Point"] != 100 * c + i) ++wrong[c];
+                if (call("GetTopServer", device + "|1|3").status != 200) ++wrong[c];
+                if (maker("/ZethBankSv.svc/UserDevice/" + sign(device + "|7|815|m")).status != 200) ++wrong[c];
+            }
+        });
+    }
+    for (auto& t : clients) t.join();
+    EXPECT_EQ(wrong, std::vector<int>(kClients, 0));
+    const json top = callJson("GetTopServer", "multi0|1|3");
+    std::vector<json> points;
+    for (const auto& e : top[2]["Lst"]) points.push_back(e["Point"]);
+    EXPECT_EQ(points, (std::vector<json>{710, 610, 510}));
+    EXPECT_EQ(service.count("UserDevice"), static_cast<std::size_t>(kClients * kRounds));
 }
 
 TEST_F(GameService, SilentAndScriptedAnswers) {

@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <span>
 #include <string_view>
@@ -47,6 +48,9 @@ constexpr std::string_view kMakerRoot = "/ZethBankSv.svc/";
 constexpr std::string_view kIconRoot = "/icons/";
 constexpr int kIconCount = 3;
 constexpr std::string_view kPublisher = "815";
+// Database connections of a service kept in a file, each with a worker; in memory there is one.
+constexpr std::size_t kWorkers = 4;
+constexpr std::chrono::milliseconds kCheckpointEvery{200};
 
 std::vector<std::string> splitFields(std::string_view text) {
     std::vector<std::string> fields;
@@ -162,12 +166,14 @@ std::string_view methodName(Service service, std::string_view path) {
 }
 
 struct Connection {
+    std::uint64_t id = 0;  // 0: answered in the caller's thread (answerBytes)
     int fd = -1;
     Service service = Service::Game;
     std::string in;
     std::string out;
     std::size_t sent = 0;
     bool held = false;  // request read, deliberately left unanswered
+    bool busy = false;  // request read, its answer being made by a worker
     std::chrono::steady_clock::time_point accepted, lastActivity;
 };
 
@@ -176,6 +182,14 @@ struct Answer {
     std::string contentType = "application/json; charset=utf-8";
     std::string body;
     bool hold = false;
+    // When set, the answer is what this gives, run by a worker on its database connection.
+    std::function<Answer(Store&)> work = nullptr;
+};
+
+// One database connection, used by one thread at a time.
+struct Lane {
+    std::mutex mutex;
+    Store store;
 };
 
 }  // namespace
@@ -214,7 +228,6 @@ struct LocalService::Impl {
     Options options;
     Keys keys;
     Ports ports;
-    Store store;
     std::string iconHost;
     int gameListener = -1;
     int makerListener = -1;
@@ -223,6 +236,24 @@ struct LocalService::Impl {
     std::thread thread;
     std::atomic<bool> stopping{false};
     std::list<Connection> connections;
+    std::uint64_t lastConnection = 0;
+
+    std::mutex writeLock;  // shared by the lanes' stores
+    std::vector<std::unique_ptr<Lane>> lanes;
+    std::vector<std::thread> workers;
+    struct Job {
+        std::uint64_t connection = 0;
+        std::function<Answer(Store&)> work;
+    };
+    std::mutex jobMutex;  // guards jobs, workersStopping and finished
+    std::condition_variable jobReady;
+    std::deque<Job> jobs;
+    bool workersStopping = false;
+    std::vector<std::pair<std::uint64_t, std::string>> finished;  // connection, bytes to send
+    // A file's log is copied into it by a thread of its own, off the requests' way.
+    std::unique_ptr<Store> checkpointStore;
+    std::thread checkpointer;
+    std::condition_variable checkpointerStop;
 
     mutable std::mutex mutex;  // guards everything below
     mutable std::condition_variable arrived;
@@ -236,6 +267,12 @@ struct LocalService::Impl {
 
     void closeAll();
     void run();
+    void work(Lane& lane);
+    void wake();
+    // Gives the workers' finished answers to their connections.
+    void collectFinished();
+    void stopWorkers();
+    void checkpoints();
     void accept(int listener, Service service);
     // Closes the connection idle longest among those not being answered; false when there is none.
     bool evictIdlest();
@@ -247,14 +284,15 @@ struct LocalService::Impl {
     // Both services alike: log the request, hold it when silent, refuse an undecodable or badly signed
     // payload, answer a scripted text; otherwise the method's own answer.
     Answer serveSigned(Service service, std::string_view method, const std::string& payload);
-    Answer answerGame(std::string_view method, const std::string& text, const std::vector<std::string>& f);
-    Answer answerMaker(std::string_view method, const std::string& text, const std::vector<std::string>& f);
+    Answer answerGame(Store& store, std::string_view method, const std::string& text,
+                      const std::vector<std::string>& f);
+    Answer reportDevice(Store& store, const std::string& text, const std::vector<std::string>& f);
     Answer serveIcon(std::string_view file);
     std::size_t logRequest(ReceivedRequest request);
     void setStatus(std::size_t index, int status);
 
-    Json playerRecord(const std::string& device, bool isNew);
-    Json topLists(const std::string& device);
+    Json playerRecord(Store& store, const std::string& device, bool isNew);
+    Json topLists(Store& store, const std::string& device);
     Json moreGames();
 };
 
@@ -284,8 +322,77 @@ void LocalService::Impl::setStatus(std::size_t index, int status) {
     if (index >= firstLogged && index - firstLogged < log.size()) log[index - firstLogged].status = status;
 }
 
+void LocalService::Impl::wake() {
+    const char byte = 1;
+    // A full pipe already wakes the loop.
+    [[maybe_unused]] const ssize_t n = ::write(wakeWrite, &byte, 1);
+}
+
+void LocalService::Impl::work(Lane& lane) {
+    while (true) {
+        Job job;
+        {
+            std::unique_lock lock(jobMutex);
+            jobReady.wait(lock, [&] { return workersStopping || !jobs.empty(); });
+            if (workersStopping) return;
+            job = std::move(jobs.front());
+            jobs.pop_front();
+        }
+        Answer answer;
+        {
+            std::lock_guard lock(lane.mutex);
+            answer = job.work(lane.store);
+        }
+        std::string bytes = httpResponse(answer.status, answer.contentType, answer.body);
+        {
+            std::lock_guard lock(jobMutex);
+            finished.emplace_back(job.connection, std::move(bytes));
+        }
+        wake();
+    }
+}
+
+void LocalService::Impl::collectFinished() {
+    std::vector<std::pair<std::uint64_t, std::string>> ready;
+    {
+        std::lock_guard lock(jobMutex);
+        ready.swap(finished);
+    }
+    const auto now = std::chrono::steady_clock::now();
+    for (auto& [id, bytes] : ready) {
+        // The connection may have gone while its answer was made.
+        auto it = std::find_if(connections.begin(), connections.end(), [id = id](const Connection& c) { return c.id == id; });
+        if (it == connections.end()) continue;
+        it->busy = false;
+        it->out = std::move(bytes);
+        it->lastActivity = now;
+    }
+}
+
+void LocalService::Impl::stopWorkers() {
+    {
+        std::lock_guard lock(jobMutex);
+        workersStopping = true;
+    }
+    jobReady.notify_all();
+    checkpointerStop.notify_all();
+    for (auto& t : workers) t.join();
+    workers.clear();
+    if (checkpointer.joinable()) checkpointer.join();
+}
+
+void LocalService::Impl::checkpoints() {
+    std::unique_lock lock(jobMutex);
+    while (!checkpointerStop.wait_for(lock, kCheckpointEvery, [&] { return workersStopping; })) {
+        lock.unlock();
+        checkpointStore->checkpoint();
+        lock.lock();
+    }
+}
+
 void LocalService::Impl::run() {
     std::vector<pollfd> fds;
+    char drained[64];
     while (!stopping.load()) {
         fds.clear();
         fds.push_back({wakeRead, POLLIN, 0});
@@ -293,14 +400,19 @@ void LocalService::Impl::run() {
         fds.push_back({gameListener, POLLIN, 0});
         fds.push_back({makerListener, POLLIN, 0});
         for (const auto& c : connections) {
-            fds.push_back({c.fd, static_cast<short>(c.out.empty() ? POLLIN : POLLOUT), 0});
+            fds.push_back({c.fd, static_cast<short>(c.busy ? 0 : c.out.empty() ? POLLIN : POLLOUT), 0});
         }
         const int wait = static_cast<int>(std::clamp<long long>(options.idleTimeout.count() / 4, 10, 1000));
         if (::poll(fds.data(), fds.size(), wait) < 0 && errno != EINTR) {
             pf::log("service poll failed");
             break;
         }
-        if (fds[0].revents != 0) break;
+        if (fds[0].revents != 0) {
+            while (::read(wakeRead, drained, sizeof drained) > 0) {
+            }
+            if (stopping.load()) break;
+            collectFinished();
+        }
         if (fds[1].revents & POLLIN) accept(gameListener, Service::Game);
         if (fds[2].revents & POLLIN) accept(makerListener, Service::Maker);
 
@@ -313,6 +425,8 @@ void LocalService::Impl::run() {
             const short revents = i < fds.size() && fds[i].fd == c.fd ? fds[i].revents : 0;
             if (revents & (POLLERR | POLLNVAL)) {
                 drop = true;
+            } else if (c.busy) {
+                drop = (revents & POLLHUP) != 0;
             } else if (!c.out.empty()) {
                 if (revents & (POLLOUT | POLLHUP)) {
                     const ssize_t n = ::send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);
@@ -336,7 +450,7 @@ void LocalService::Impl::run() {
             }
             // Idle either way past the time-out, or a request still not whole after three of them (a
             // peer trickling a byte at a time).
-            if (!drop && !c.held &&
+            if (!drop && !c.held && !c.busy &&
                 (now - c.lastActivity > options.idleTimeout || (c.out.empty() && now - c.accepted > 3 * options.idleTimeout)))
                 drop = true;
             if (drop) {
@@ -360,6 +474,7 @@ void LocalService::Impl::accept(int listener, Service service) {
             continue;
         }
         Connection c;
+        c.id = ++lastConnection;
         c.fd = fd;
         c.service = service;
         c.accepted = c.lastActivity = std::chrono::steady_clock::now();
@@ -370,7 +485,7 @@ void LocalService::Impl::accept(int listener, Service service) {
 bool LocalService::Impl::evictIdlest() {
     auto idlest = connections.end();
     for (auto it = connections.begin(); it != connections.end(); ++it) {
-        if (!it->out.empty()) continue;  // being answered: it ends by itself
+        if (!it->out.empty() || it->busy) continue;  // being answered: it ends by itself
         if (idlest == connections.end() || it->lastActivity < idlest->lastActivity) idlest = it;
     }
     if (idlest == connections.end()) return false;
@@ -410,6 +525,24 @@ bool LocalService::Impl::handle(Connection& c) {
         c.held = true;
         c.in.clear();
         return true;
+    }
+    if (answer.work && c.id != 0) {
+        c.busy = true;
+        c.in.clear();
+        {
+            std::lock_guard lock(jobMutex);
+            jobs.push_back({c.id, std::move(answer.work)});
+        }
+        jobReady.notify_one();
+        return true;
+    }
+    if (answer.work) {
+        if (lanes.empty()) {
+            answer = {500, "application/json", pf::json::dump(errorBody("not started"))};
+        } else {
+            std::lock_guard lock(lanes.front()->mutex);
+            answer = answer.work(lanes.front()->store);
+        }
     }
     c.out = httpResponse(answer.status, answer.contentType, answer.body);
     return true;
@@ -462,16 +595,24 @@ Answer LocalService::Impl::serveSigned(Service service, std::string_view method,
         answer = {403, "application/json", pf::json::dump(errorBody("bad signature"))};
     } else if (script) {
         answer.body = *script;
-    } else if (service == Service::Game) {
-        answer = answerGame(method, decoded->text, request.fields);
+    } else if (method == "GetMoreGame") {
+        answer.body = pf::json::dump(decoded->text == kPublisher ? moreGames() : Json::array());
     } else {
-        answer = answerMaker(method, decoded->text, request.fields);
+        // The rest reads or writes the database.
+        answer.work = [this, service, index, method = std::string(method), text = decoded->text,
+                       fields = std::move(request.fields)](Store& store) {
+            Answer a = service == Service::Game ? answerGame(store, method, text, fields)
+                                                : reportDevice(store, text, fields);
+            setStatus(index, a.status);
+            return a;
+        };
+        return answer;
     }
     setStatus(index, answer.status);
     return answer;
 }
 
-Answer LocalService::Impl::answerGame(std::string_view method, const std::string& text,
+Answer LocalService::Impl::answerGame(Store& store, std::string_view method, const std::string& text,
                                       const std::vector<std::string>& f) {
     Answer answer;
     const std::string& device = f[0];
@@ -481,7 +622,7 @@ Answer LocalService::Impl::answerGame(std::string_view method, const std::string
     } else if (method == "GetInfo") {
         // The whole text is the device identifier.
         const bool isNew = store.registerDevice(text);
-        answer.body = pf::json::dump(playerRecord(text, isNew));
+        answer.body = pf::json::dump(playerRecord(store, text, isNew));
     } else if (method == "SetName") {
         if (f.size() < 2) {
             answer = bad("no name");
@@ -524,26 +665,20 @@ Answer LocalService::Impl::answerGame(std::string_view method, const std::string
             answer.body = pf::json::dump(Json{{"isError", false}});
         }
     } else {  // GetTopServer: all 18 lists whatever stage is asked for
-        answer.body = pf::json::dump(topLists(device));
+        answer.body = pf::json::dump(topLists(store, device));
     }
     return answer;
 }
 
-Answer LocalService::Impl::answerMaker(std::string_view method, const std::string& text,
-                                       const std::vector<std::string>& f) {
-    Answer answer;
-    if (method == "UserDevice") {
-        if (f.size() < 4 || f[0].empty()) {
-            answer = {400, "application/json", pf::json::dump(errorBody("bad device report"))};
-        } else {
-            // The model is the rest of the text after the third field.
-            const std::size_t modelAt = f[0].size() + f[1].size() + f[2].size() + 3;
-            store.reportDevice(f[0], f[1], f[2], text.substr(modelAt));
-            answer.body = pf::json::dump(Json{{"isError", false}});
-        }
-    } else {
-        answer.body = pf::json::dump(text == kPublisher ? moreGames() : Json::array());
+Answer LocalService::Impl::reportDevice(Store& store, const std::string& text, const std::vector<std::string>& f) {
+    if (f.size() < 4 || f[0].empty()) {
+        return {400, "application/json", pf::json::dump(errorBody("bad device report"))};
     }
+    // The model is the rest of the text after the third field.
+    const std::size_t modelAt = f[0].size() + f[1].size() + f[2].size() + 3;
+    store.reportDevice(f[0], f[1], f[2], text.substr(modelAt));
+    Answer answer;
+    answer.body = pf::json::dump(Json{{"isError", false}});
     return answer;
 }
 
@@ -563,7 +698,7 @@ Answer LocalService::Impl::serveIcon(std::string_view file) {
     return answer;
 }
 
-Json LocalService::Impl::playerRecord(const std::string& device, bool isNew) {
+Json LocalService::Impl::playerRecord(Store& store, const std::string& device, bool isNew) {
     // A device seen for the first time gets an empty name rather than "*", so that the game restores
     // a record it has saved; a known device without a name gets "*" and signs up.
     const auto name = store.name(device);
@@ -583,11 +718,12 @@ Json LocalService::Impl::playerRecord(const std::string& device, bool isNew) {
                 {"LstState", std::move(list)}};
 }
 
-Json LocalService::Impl::topLists(const std::string& device) {
+Json LocalService::Impl::topLists(Store& store, const std::string& device) {
     Json lists = Json::array();
+    const auto tops = store.tops(3);
     for (int n = 1; n <= kStageCount; ++n) {
         Json entries = Json::array();
-        for (const auto& row : store.top(n, 3)) {
+        for (const auto& row : tops[n - 1]) {
             entries.push_back(Json{{"UserName", row.name ? *row.name : "*"},
                                    {"Point", number(row.point)},
                                    {"Star", row.star},
@@ -642,7 +778,19 @@ std::optional<Ports> LocalService::start(const Options& options) {
         std::filesystem::create_directories(options.dataDir, ec);
         file = options.dataDir + "/miralune-service.sqlite";
     }
-    if (!impl->store.open(file)) return std::nullopt;
+    // The first connection brings the file up to date before the others open it. A file's log is
+    // copied into it by the checkpoint thread, not by the commit that fills it.
+    const bool inFile = !file.empty();
+    for (std::size_t i = 0; i < (inFile ? kWorkers : 1); ++i) {
+        auto lane = std::make_unique<Lane>();
+        if (!lane->store.open(file, &impl->writeLock, !inFile) || (i == 0 && !lane->store.prepare()))
+            return std::nullopt;
+        impl->lanes.push_back(std::move(lane));
+    }
+    if (inFile) {
+        impl->checkpointStore = std::make_unique<Store>();
+        if (!impl->checkpointStore->open(file, &impl->writeLock)) return std::nullopt;
+    }
     for (auto [listener, port, actual, name] :
          {std::tuple{&impl->gameListener, options.gamePort, &impl->ports.game, "game service"},
           std::tuple{&impl->makerListener, options.makerPort, &impl->ports.maker, "maker's service"}}) {
@@ -651,6 +799,8 @@ std::optional<Ports> LocalService::start(const Options& options) {
         if (*listener < 0) {
             pf::log("cannot listen on " + options.bindAddress + ":" + std::to_string(port) + " for the " + name +
                     ": " + error);
+            impl->lanes.clear();
+            impl->checkpointStore.reset();
             impl->closeAll();
             return std::nullopt;
         }
@@ -666,6 +816,8 @@ std::optional<Ports> LocalService::start(const Options& options) {
     impl->iconHost = options.bindAddress == "0.0.0.0" ? std::string("127.0.0.1") : options.bindAddress;
     impl_ = std::move(impl);
     Impl* raw = impl_.get();
+    for (auto& lane : impl_->lanes) impl_->workers.emplace_back([raw, l = lane.get()] { raw->work(*l); });
+    if (impl_->checkpointStore) impl_->checkpointer = std::thread([raw] { raw->checkpoints(); });
     impl_->thread = std::thread([raw] { raw->run(); });
     return impl_->ports;
 }
@@ -673,9 +825,11 @@ std::optional<Ports> LocalService::start(const Options& options) {
 void LocalService::stop() {
     if (!impl_->thread.joinable()) return;
     impl_->stopping.store(true);
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(impl_->wakeWrite, &byte, 1);
+    impl_->wake();
     impl_->thread.join();
+    impl_->stopWorkers();
+    impl_->lanes.clear();  // closes the database
+    impl_->checkpointStore.reset();
     impl_->closeAll();
     impl_->stopping.store(false);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A local stand-in for the game service and the maker's service: HTTP/1.1 on loopback, one thread,
-// players and results kept in SQLite.
+// A local stand-in for the game service and the maker's service: HTTP/1.1 on loopback, one thread for
+// the sockets and a few workers for the requests that read or write the players and results (SQLite).
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>

@@ -1,5 +1,8 @@
 #pragma once
 // Players, best results and device reports of the local service, in SQLite. Parameterised SQL only.
+// One Store is one connection, for one thread at a time; several Stores may share a file (WAL), and
+// those given the same write lock take turns at writing without waiting on SQLite's busy sleeps.
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,8 +22,13 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    // Opens (and creates) the database file; an empty path keeps it in memory.
-    bool open(const std::string& file);
+    // Opens (and creates) the database file; an empty path keeps it in memory. prepare() then makes
+    // the tables or brings an older file up to date, once per file before any other Store opens it.
+    // Without autoCheckpoint, a commit leaves the log's pages for checkpoint() to copy into the file.
+    bool open(const std::string& file, std::mutex* writeLock = nullptr, bool autoCheckpoint = true);
+    bool prepare();
+    // Copies what the log holds into the file as far as no reader still needs it; never waits.
+    bool checkpoint();
 
     // Adds the device when unknown; true when it was unknown.
     bool registerDevice(const std::string& device);
@@ -51,15 +59,20 @@ public:
         double point = 0;
         int star = 0;
     };
-    // The best players of a stage, best first; equal results by who reached them first.
-    std::vector<TopRow> top(int stage, int limit);
+    // The best players (at most limit) of each stage, element N-1 for stage N, read at one moment:
+    // best first, equal results by who reached them first.
+    std::vector<std::vector<TopRow>> tops(int limit);
 
+    // Keeps the device's latest report only.
     bool reportDevice(const std::string& reversedDevice, const std::string& game,
                       const std::string& publisher, const std::string& model);
 
 private:
     bool exec(const char* sql);
+    bool migrate();
     sqlite3* db_ = nullptr;
+    std::mutex ownWrites_;
+    std::mutex* writes_ = &ownWrites_;
 };
 
 }  // namespace gs
