@@ -196,6 +196,50 @@ TEST_F(RenderTest, SceneOfEveryKindShowsEachWhereItBelongs) {
   EXPECT_TRUE(near(pixel(160, 535), kBackground)) << "clipped";
 }
 
+// Frames bounded by whole pixels of the sheet: each placement shows its own frame and none of its
+// neighbours', turned and mirrored with the object, at its tint and alpha.
+TEST_F(RenderTest, WholePixelSpriteFramesShowOnlyTheirFrame) {
+  // Four frames of 20 x 10 pixels: red, green, blue, yellow.
+  picture("Images/sheet.png", 80, 10, {kRed, kGreen, kBlue, kYellow}, 20);
+  auto bg = display::newRect(nullptr, 160, 284.5f, 320, 569);
+  bg->setFillColor(0.2f, 0.2f, 0.25f);
+  struct Placed {
+    int frame;
+    float rotation, xScale, alpha;
+    Rgb want;
+    const char* what;
+  };
+  const Placed cases[] = {{2, 0, 2, 1, kGreen, "plain"},
+                          {3, 90, 2, 1, kBlue, "turned a quarter"},
+                          {4, 0, -2, 1, kYellow, "mirrored"},
+                          {1, 30, 2, 0.5f, {140, 35, 38}, "turned a little, at half alpha"}};
+  std::vector<std::shared_ptr<Sprite>> sprites;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    auto sp = display::newSprite(nullptr, {"Images/sheet.png", 20, 10, 4}, {{"all", 1, 4, {}, 400, 0}});
+    sp->x = 80 + 160 * static_cast<float>(i % 2);
+    sp->y = 100 + 150 * static_cast<float>(i / 2);
+    sp->rotation = cases[i].rotation;
+    sp->xScale = cases[i].xScale;
+    sp->yScale = 2;
+    sp->alpha = cases[i].alpha;
+    sp->setFrame(cases[i].frame);
+    sprites.push_back(sp);
+  }
+  shoot();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const float x = sprites[i]->x, y = sprites[i]->y;
+    const bool upright = cases[i].rotation == 90;
+    // 40 x 20 units, or 20 x 40 turned: probe just inside the long sides' ends and past the short sides.
+    const float along = 17, across = 12;
+    EXPECT_TRUE(near(pixel(x, y), cases[i].want));
+    if (cases[i].rotation == 30) continue;
+    EXPECT_TRUE(near(pixel(upright ? x : x - along, upright ? y - along : y), cases[i].want));
+    EXPECT_TRUE(near(pixel(upright ? x : x + along, upright ? y + along : y), cases[i].want));
+    EXPECT_TRUE(near(pixel(upright ? x + across : x, upright ? y : y + across), kBackground));
+  }
+}
+
 TEST_F(RenderTest, MissingPictureLogsOnceOverManyFrames) {
   setLogCapture(true);
   display::newImage(nullptr, "Images/none.png", 50, 50);
