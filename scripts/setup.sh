@@ -7,6 +7,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libsqlite3-dev libmp3lame-dev libmpg123-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-comfortaa xdg-utils
+  xvfb libgl1-mesa-dri  # the benchmarks' virtual display and its GL renderer
 )
 missing=()
 for p in "${packages[@]}"; do
