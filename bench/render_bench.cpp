@@ -23,18 +23,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "game/global1.hpp"
-#include "game/playScene.hpp"
-#include "game/registry.hpp"
-#include "game/sceneNames.hpp"
 #include "platform/detail/state.hpp"
 #include "platform/files.hpp"
 #include "platform/headless.hpp"
-#include "platform/random.hpp"
 #include "platform/runtime.hpp"
-#include "platform/scene.hpp"
 #include "platform/sdl/renderer.hpp"
 #include "platform/sdl/text.hpp"
+#include "stage_game.hpp"
 #include "stages/built_stages.hpp"
 
 namespace {
@@ -59,23 +54,8 @@ size_t drawnPieces(const pf::DisplayObject& o) {
 
 // A stage's game from its creation, played by its bot until stopAt says so (checked every frame).
 std::unique_ptr<pf::Runtime> play(int stage, const std::function<bool(int64_t frame)>& stopAt) {
-  pf::files::setResourceDir(MIRALUNE_DEFAULT_ASSETS);
-  auto rt = pf::Runtime::create({kW, kH});
-  pf::sdl::installTextMeasurer();
-  game::resetGlobal();
-  game::registerScenes();
-  pf::random::seed(static_cast<uint64_t>(stage));
   bool ended = false;
-  auto& popups = game::playScene::popups();
-  popups.win = [&](int, int, int, std::vector<int>, std::function<void()>) {
-    ended = true;
-    return std::make_shared<pf::Group>();
-  };
-  popups.fail = [&](int, int, std::function<void()>) {
-    ended = true;
-    return std::make_shared<pf::Group>();
-  };
-  pf::scene::gotoScene(game::scenes::stageHome(stage));
+  auto rt = benchsupport::startStageGame(stage, ended, {kW, kH}, [] { pf::sdl::installTextMeasurer(); });
   const int64_t f0 = pf::headless::frame();
   builtStage(stage).play(f0, [&] { return ended || stopAt(pf::headless::frame() - f0); });
   game::playScene::resetPopups();
