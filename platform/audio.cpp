@@ -300,6 +300,7 @@ void initInBackground() {
   g_opening.why.clear();
   g_opening.worker = std::thread([opener = g_opener] {
     g_opening.ok = opener ? opener(g_opening.why) : openDevice(g_opening.why);
+    SDL_TLSCleanup();  // SDL's per-thread data (its error text) for a thread SDL did not start
     g_opening.done = true;
   });
 }
