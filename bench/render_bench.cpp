@@ -1,198 +1,261 @@
-// Frame cost of a draw list like a play scene's (a full-screen background, pictures, a few of them
-// rotated, sprites, texts and rounded rectangles), through the display-list renderer and through a bare
-// SDL loop drawing the same textures the same way; on SDL's software renderer and, where the machine
-// has one, the accelerated renderer of a hidden window. Also the first frame of a window showing it,
-// ours against a bare SDL program's. Pictures are made in a folder of their own; the asset folder
-// setting is put back after each benchmark.
+// Frame cost of drawing a real play scene through the display-list renderer against a bare SDL program
+// drawing the same list. The scene is taken from a game played headless by the stage's bot and then held
+// still: stage 3 at its busiest frame (the most pieces drawn) and stage 1 at its mid-game frame. No
+// frame logic runs on either side while timing. The bare side walks nothing: its list of SDL calls
+// (copies with a source rectangle rounded to whole pixels, rotated copies, filled geometry for boxes,
+// pre-rendered texts) is made once from the same tree, with its own textures. Each round draws one frame on each side, in
+// turn, so both see the same machine; reported are the medians of each side and their ratio, and the
+// mean difference of the two pictures (0 to 255) to show they drew the same thing.
+//
+// On SDL's software renderer and, where the machine has a display with an accelerated renderer, on
+// that renderer in a hidden window (run under a virtual X server for it; see bench/BASELINE.md).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <optional>
+#include <numbers>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/display.hpp"
 #include "platform/files.hpp"
+#include "platform/headless.hpp"
 #include "platform/runtime.hpp"
 #include "platform/sdl/renderer.hpp"
 #include "platform/sdl/text.hpp"
+#include "stage_game.hpp"
+#include "testkit/built_stages.hpp"
 
 namespace {
 
 constexpr int kW = 360, kH = 640;
 
-// One piece of the draw list, in content units.
-struct Piece {
-  enum Kind { Picture, Sprite, Label, Box } kind;
-  float x, y, w, h, rotation = 0, alpha = 1;
-  int file = 0;          // pictures and sprites
-  std::string text;      // labels
-};
-
-std::vector<Piece> drawList() {
-  std::vector<Piece> out;
-  out.push_back({Piece::Picture, 160, 284.5f, 320, 569, 0, 1, 0, {}});  // background
-  for (int i = 0; i < 24; ++i)
-    out.push_back({Piece::Picture, 30.f + (i * 53) % 270, 80.f + (i * 97) % 420, 50, 50, i % 8 == 0 ? 15.f * i : 0.f,
-                   i % 5 == 0 ? 0.6f : 1.f, 1 + i % 6, {}});
-  for (int i = 0; i < 4; ++i) out.push_back({Piece::Sprite, 60.f + 70 * i, 300, 80, 80, 0, 1, 7, {}});
-  for (int i = 0; i < 4; ++i) out.push_back({Piece::Box, 80.f + 55 * i, 520, 50, 36, 0, 0.9f, 0, {}});
-  for (const char* t : {"20:00", "3 pts", "Round 4", "perfect", "Tap the red one!", "Best 1184"})
-    out.push_back({Piece::Label, 160, 40.f + 40 * static_cast<float>(out.size() % 6), 0, 0, 0, 1, 0, t});
-  for (int d = 0; d < 4; ++d) out.push_back({Piece::Picture, 280.f - 16 * d, 60, 15, 25, 0, 1, 8, {}});
-  return out;
+const playtest::BuiltStage& builtStage(int n) {
+  for (const auto& s : playtest::builtStages())
+    if (s.stage == n) return s;
+  std::abort();
 }
 
-std::string pictureFile(int f) { return "Images/bench/p" + std::to_string(f) + ".png"; }
+bool shown(const pf::DisplayObject& o) { return o.isVisible && o.alpha > 0 && !o.isRemoved(); }
 
-// Soft-edged pictures; file 0 is the opaque background, 7 a four-frame sheet.
-std::string makePictures() {
-  static std::string dir;
-  if (!dir.empty()) return dir;
-  dir = (std::filesystem::temp_directory_path() / "miralune-render-bench").string();
-  std::filesystem::create_directories(dir + "/Images/bench");
-  for (int f = 0; f <= 8; ++f) {
-    const int w = f == 0 ? 320 : f == 7 ? 320 : 64, h = f == 0 ? 569 : f == 7 ? 80 : 64;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    auto* px = static_cast<Uint32*>(s->pixels);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        double d = f == 0 ? 0 : std::hypot((x % 80) - 31.5, (y % 80) - 31.5) / 32;
-        Uint8 a = d >= 1 ? 0 : static_cast<Uint8>(255 * (1 - d * d));
-        px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, Uint8(30 * f + y % 40), Uint8(255 - 25 * f), Uint8((x * 5) & 255), a);
-      }
-    IMG_SavePNG(s, (dir + "/" + pictureFile(f)).c_str());
-    SDL_FreeSurface(s);
-  }
-  std::filesystem::create_directories(dir + "/fonts");
-  std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dir + "/fonts/DejaVuSans.ttf",
-                             std::filesystem::copy_options::overwrite_existing);
-  return dir;
+size_t drawnPieces(const pf::DisplayObject& o) {
+  if (!shown(o)) return 0;
+  if (o.kind != pf::ObjKind::Group) return 1;
+  size_t n = 0;
+  for (const auto& c : static_cast<const pf::Group&>(o).children()) n += drawnPieces(*c);
+  return n;
 }
 
-// The asset folder for one benchmark, put back as it was afterwards.
-class AssetFolder {
- public:
-  explicit AssetFolder(const std::string& dir) {
-    if (const char* v = std::getenv("MIRALUNE_ASSETS")) old_ = v;
-    setenv("MIRALUNE_ASSETS", dir.c_str(), 1);
-  }
-  ~AssetFolder() {
-    if (old_) setenv("MIRALUNE_ASSETS", old_->c_str(), 1);
-    else unsetenv("MIRALUNE_ASSETS");
-  }
-
- private:
-  std::optional<std::string> old_;
-};
-
-void buildTree(const std::vector<Piece>& list) {
-  for (const auto& p : list) {
-    std::shared_ptr<pf::DisplayObject> o;
-    if (p.kind == Piece::Picture) {
-      o = pf::display::newImage(nullptr, pictureFile(p.file), p.w, p.h);
-    } else if (p.kind == Piece::Sprite) {
-      pf::SheetOptions sheet{pictureFile(p.file), 80, 80, 4};
-      pf::SpriteSequence seq;
-      seq.count = 4;
-      auto sp = pf::display::newSprite(nullptr, sheet, {seq});
-      sp->width = p.w;
-      sp->height = p.h;
-      o = sp;
-    } else if (p.kind == Piece::Box) {
-      auto r = pf::display::newRoundedRect(nullptr, p.x, p.y, p.w, p.h, 10);
-      r->setFillColor(0.9f, 0.4f, 0.5f);
-      o = r;
-    } else {
-      o = pf::display::newText(nullptr, p.text, p.x, p.y, "native.systemFont", 20);
-    }
-    o->x = p.x;
-    o->y = p.y;
-    o->rotation = p.rotation;
-    o->alpha = p.alpha;
-  }
+// A stage's game from its creation, played by its bot until stopAt says so (checked every frame).
+std::unique_ptr<pf::Runtime> play(int stage, const std::function<bool(int64_t frame)>& stopAt) {
+  bool ended = false;
+  auto rt = benchsupport::startStageGame(stage, ended, {kW, kH}, [] { pf::sdl::installTextMeasurer(); });
+  const int64_t f0 = pf::headless::frame();
+  builtStage(stage).play(f0, [&] { return ended || stopAt(pf::headless::frame() - f0); });
+  game::playScene::resetPopups();
+  return rt;
 }
 
-// The same list drawn straight with SDL: textures loaded once, texts rendered once, rounded rectangles
-// as triangle fans made once.
-struct BareScene {
-  std::vector<SDL_Texture*> tex;
-  std::vector<SDL_Texture*> labels;
-  std::vector<SDL_FRect> labelBoxes;
-  std::vector<std::vector<SDL_Vertex>> boxes;
+// The scene held at its busiest frame (busiest) or at the stage's mid-game frame.
+std::unique_ptr<pf::Runtime> heldScene(int stage, bool busiest, size_t& pieces) {
+  int64_t at = builtStage(stage).midGameFrame;
+  if (busiest) {
+    size_t most = 0;
+    play(stage, [&](int64_t f) {
+      size_t n = drawnPieces(pf::display::stage());
+      if (n > most) most = n, at = f;
+      return false;
+    });
+  }
+  auto rt = play(stage, [&](int64_t f) { return f >= at; });
+  pieces = drawnPieces(pf::display::stage());
+  return rt;
+}
+
+// The bare program's list: SDL calls with everything worked out beforehand.
+struct BareList {
+  struct Copy {
+    SDL_Texture* tex;
+    bool whole;
+    SDL_Rect src;
+    SDL_FRect dst;
+    double angle;
+    SDL_Color mod;
+  };
+  struct Fill {
+    SDL_Texture* tex;  // textured geometry, for a part that whole pixels do not bound
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+  };
   SDL_Renderer* r;
-  pf::sdl::Viewport vp = pf::sdl::fitContent(kW, kH, 320, 569);
+  pf::sdl::Viewport vp;
+  std::unordered_map<std::string, SDL_Texture*> pictures;
+  std::vector<SDL_Texture*> texts;
+  std::vector<Copy> copies;
+  std::vector<Fill> fills;
+  std::vector<std::pair<bool, size_t>> order;  // (is a copy, index)
 
-  BareScene(SDL_Renderer* renderer, const std::string& dir, const std::vector<Piece>& list) : r(renderer) {
-    for (int f = 0; f <= 8; ++f) {
-      SDL_Surface* s = IMG_Load((dir + "/" + pictureFile(f)).c_str());
-      tex.push_back(SDL_CreateTextureFromSurface(r, s));
-      SDL_SetTextureBlendMode(tex.back(), SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(tex.back(), SDL_ScaleModeLinear);
+  BareList(SDL_Renderer* renderer, const pf::Group& root) : r(renderer) {
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(r, &pw, &ph);
+    const auto& rt = pf::Runtime::current();
+    vp = pf::sdl::fitContent(pw, ph, rt.contentWidth(), rt.contentHeight());
+    add(root, 1, {1, 1, 1, 1});
+  }
+  ~BareList() {
+    for (auto& [f, t] : pictures) SDL_DestroyTexture(t);
+    for (auto* t : texts) SDL_DestroyTexture(t);
+  }
+
+  SDL_Texture* picture(const std::string& file, int& w, int& h) {
+    auto& t = pictures[file];
+    if (!t) {
+      auto path = pf::files::pathFor(pf::files::Base::Resource, file);
+      SDL_Surface* s = path ? IMG_Load(path->c_str()) : nullptr;
+      if (!s) return nullptr;
+      t = SDL_CreateTextureFromSurface(r, s);
       SDL_FreeSurface(s);
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     }
-    TTF_Init();
-    TTF_Font* font = TTF_OpenFont((dir + "/fonts/DejaVuSans.ttf").c_str(), static_cast<int>(20 * vp.scale));
-    for (const auto& p : list) {
-      if (p.kind == Piece::Label) {
-        SDL_Surface* s = TTF_RenderUTF8_Blended(font, p.text.c_str(), SDL_Color{255, 255, 255, 255});
-        labels.push_back(SDL_CreateTextureFromSurface(r, s));
-        labelBoxes.push_back({vp.offsetX + p.x * vp.scale - s->w / 2.f, vp.offsetY + p.y * vp.scale - s->h / 2.f,
-                              float(s->w), float(s->h)});
+    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    return t;
+  }
+
+  static Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+  // A w x h box at the object's anchor, drawn from the texture's part [u0,u1] x [v0,v1]: copied, as a
+  // hand-written program does, with the part's edges rounded to whole pixels; mirrored ones as geometry.
+  void quad(const pf::DisplayObject& o, SDL_Texture* tex, float w, float h, double u0, double v0, double u1,
+            double v1, int tw, int th, SDL_Color mod) {
+    pf::Affine m = pf::Affine{vp.scale, 0, 0, vp.scale, vp.offsetX, vp.offsetY} * o.contentTransform();
+    const float x0 = -o.anchorX * w, y0 = -o.anchorY * h;
+    const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    if (m.a * m.d - m.b * m.c > 0) {
+      pf::Point c = m.apply({x0 + w / 2, y0 + h / 2});
+      SDL_FRect dst{c.x - w * sx / 2, c.y - h * sy / 2, w * sx, h * sy};
+      const int l = int(std::lround(u0 * tw)), t = int(std::lround(v0 * th));
+      SDL_Rect src{l, t, int(std::lround(u1 * tw)) - l, int(std::lround(v1 * th)) - t};
+      const bool all = src.x == 0 && src.y == 0 && src.w == tw && src.h == th;
+      copies.push_back({tex, all, src, dst, std::atan2(m.b, m.a) * 180 / std::numbers::pi, mod});
+      order.push_back({true, copies.size() - 1});
+      return;
+    }
+    Fill f{tex, {}, {0, 1, 2, 1, 3, 2}};
+    const float corner[4][4] = {{x0, y0, float(u0), float(v0)},
+                                {x0 + w, y0, float(u1), float(v0)},
+                                {x0, y0 + h, float(u0), float(v1)},
+                                {x0 + w, y0 + h, float(u1), float(v1)}};
+    for (auto& k : corner) {
+      pf::Point p = m.apply({k[0], k[1]});
+      f.v.push_back({{p.x, p.y}, mod, {k[2], k[3]}});
+    }
+    fills.push_back(std::move(f));
+    order.push_back({false, fills.size() - 1});
+  }
+
+  void add(const pf::DisplayObject& o, float alpha, pf::Color tint) {
+    if (!shown(o)) return;
+    alpha *= std::min(o.alpha, 1.0f) * o.tint.a;
+    tint = {tint.r * o.tint.r, tint.g * o.tint.g, tint.b * o.tint.b, 1};
+    auto mod = [&](pf::Color c) {
+      return SDL_Color{byte(c.r * tint.r), byte(c.g * tint.g), byte(c.b * tint.b), byte(c.a * alpha)};
+    };
+    int tw = 0, th = 0;
+    switch (o.kind) {
+      case pf::ObjKind::Group:
+        for (const auto& c : static_cast<const pf::Group&>(o).children()) add(*c, alpha, tint);
+        break;
+      case pf::ObjKind::Image: {
+        const auto& img = static_cast<const pf::Image&>(o);
+        if (SDL_Texture* t = picture(img.file, tw, th)) quad(o, t, o.width, o.height, 0, 0, 1, 1, tw, th, mod({1, 1, 1, 1}));
+        break;
+      }
+      case pf::ObjKind::Sprite: {
+        const auto& sp = static_cast<const pf::Sprite&>(o);
+        SDL_Texture* t = picture(sp.sheet.file, tw, th);
+        if (!t) break;
+        const double uw = sp.sheet.sheetContentWidth > 0 ? sp.sheet.sheetContentWidth : tw;
+        const double uh = sp.sheet.sheetContentHeight > 0 ? sp.sheet.sheetContentHeight
+                          : sp.sheet.sheetContentWidth > 0 ? th * sp.sheet.sheetContentWidth / tw
+                                                           : th;
+        pf::Bounds f = sp.frameRect();
+        quad(o, t, o.width, o.height, f.xMin / uw, f.yMin / uh, f.xMax / uw, f.yMax / uh, tw, th, mod({1, 1, 1, 1}));
+        break;
+      }
+      case pf::ObjKind::Text: {
+        const auto& tx = static_cast<const pf::Text&>(o);
+        if (tx.text().empty()) break;
+        TTF_Font* font = pf::sdl::font(tx.font, std::max(1, int(std::lround(tx.fontSize * vp.scale))));
+        const Uint32 wrap = tx.wrapWidth > 0 ? Uint32(std::ceil(tx.wrapWidth * vp.scale)) : 0;
+        SDL_Surface* s = font ? TTF_RenderUTF8_Blended_Wrapped(font, pf::sdl::sanitizeUtf8(tx.text()).c_str(),
+                                                               {255, 255, 255, 255}, wrap)
+                              : nullptr;
+        if (!s) break;
+        SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        texts.push_back(t);
+        quad(o, t, float(s->w) / vp.scale, float(s->h) / vp.scale, 0, 0, 1, 1, s->w, s->h, mod(tx.color));
         SDL_FreeSurface(s);
-      } else if (p.kind == Piece::Box) {
-        std::vector<SDL_Vertex> fan;
-        const float cx = vp.offsetX + p.x * vp.scale, cy = vp.offsetY + p.y * vp.scale;
-        const float hw = p.w * vp.scale / 2, hh = p.h * vp.scale / 2, rad = 10 * vp.scale;
-        std::vector<SDL_FPoint> ring;
-        for (int c = 0; c < 4; ++c) {
-          const float ox = (c == 0 || c == 3) ? cx + hw - rad : cx - hw + rad, oy = c < 2 ? cy + hh - rad : cy - hh + rad;
-          for (int k = 0; k <= 6; ++k) {
-            const double a = (c * 90 + k * 15) * M_PI / 180;
-            ring.push_back({ox + rad * float(std::cos(a)), oy + rad * float(std::sin(a))});
+        break;
+      }
+      case pf::ObjKind::Rect:
+      case pf::ObjKind::RoundedRect: {
+        // Rounded corners as a fan of 8 segments each; plain boxes as two triangles.
+        const auto& rc = static_cast<const pf::Rect&>(o);
+        const float radius = o.kind == pf::ObjKind::RoundedRect ? static_cast<const pf::RoundedRect&>(o).cornerRadius : 0;
+        pf::Affine m = pf::Affine{vp.scale, 0, 0, vp.scale, vp.offsetX, vp.offsetY} * o.contentTransform();
+        const float x0 = -o.anchorX * o.width, y0 = -o.anchorY * o.height, x1 = x0 + o.width, y1 = y0 + o.height;
+        const float rad = std::clamp(radius, 0.0f, std::min(o.width, o.height) / 2);
+        std::vector<pf::Point> ring;
+        if (rad <= 0) ring = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        const pf::Point centres[4] = {{x0 + rad, y0 + rad}, {x1 - rad, y0 + rad}, {x1 - rad, y1 - rad}, {x0 + rad, y1 - rad}};
+        for (int c = 0; rad > 0 && c < 4; ++c)
+          for (int k = 0; k <= 8; ++k) {
+            const double a = std::numbers::pi * (1 + 0.5 * c + 0.5 * k / 8);
+            ring.push_back({centres[c].x + rad * float(std::cos(a)), centres[c].y + rad * float(std::sin(a))});
           }
+        const SDL_Color col = mod(rc.fill);
+        if (col.a == 0) break;
+        Fill f{nullptr, {}, {}};
+        for (auto& p : ring) {
+          pf::Point q = m.apply(p);
+          f.v.push_back({{q.x, q.y}, col, {0, 0}});
         }
-        const SDL_Color col{230, 102, 128, Uint8(255 * p.alpha)};
-        for (size_t k = 0; k < ring.size(); ++k) {
-          fan.push_back({{cx, cy}, col, {0, 0}});
-          fan.push_back({ring[k], col, {0, 0}});
-          fan.push_back({ring[(k + 1) % ring.size()], col, {0, 0}});
-        }
-        boxes.push_back(std::move(fan));
+        for (int i = 1; i + 1 < int(ring.size()); ++i) f.idx.insert(f.idx.end(), {0, i, i + 1});
+        fills.push_back(std::move(f));
+        order.push_back({false, fills.size() - 1});
+        break;
       }
     }
-    TTF_CloseFont(font);
   }
-  ~BareScene() {
-    for (auto* t : tex) SDL_DestroyTexture(t);
-    for (auto* t : labels) SDL_DestroyTexture(t);
-  }
-  void draw(const std::vector<Piece>& list, int frame) {
+
+  void draw() const {
+    SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
-    size_t label = 0, box = 0;
-    for (const auto& p : list) {
-      SDL_FRect dst{vp.offsetX + (p.x - p.w / 2) * vp.scale, vp.offsetY + (p.y - p.h / 2) * vp.scale, p.w * vp.scale,
-                    p.h * vp.scale};
-      if (p.kind == Piece::Picture || p.kind == Piece::Sprite) {
-        SDL_Texture* t = tex[static_cast<size_t>(p.file)];
-        SDL_SetTextureAlphaMod(t, static_cast<Uint8>(p.alpha * 255));
-        SDL_Rect src{(frame % 4) * 80, 0, 80, 80};
-        const SDL_Rect* from = p.kind == Piece::Sprite ? &src : nullptr;
-        if (p.rotation != 0) SDL_RenderCopyExF(r, t, from, &dst, p.rotation, nullptr, SDL_FLIP_NONE);
-        else SDL_RenderCopyF(r, t, from, &dst);
-      } else if (p.kind == Piece::Label) {
-        SDL_RenderCopyF(r, labels[label], nullptr, &labelBoxes[label]);
-        ++label;
+    for (auto [isCopy, i] : order) {
+      if (isCopy) {
+        const Copy& c = copies[i];
+        SDL_SetTextureColorMod(c.tex, c.mod.r, c.mod.g, c.mod.b);
+        SDL_SetTextureAlphaMod(c.tex, c.mod.a);
+        const SDL_Rect* src = c.whole ? nullptr : &c.src;
+        if (c.angle == 0) SDL_RenderCopyF(r, c.tex, src, &c.dst);
+        else SDL_RenderCopyExF(r, c.tex, src, &c.dst, c.angle, nullptr, SDL_FLIP_NONE);
       } else {
-        const auto& fan = boxes[box++];
-        SDL_RenderGeometry(r, nullptr, fan.data(), static_cast<int>(fan.size()), nullptr, 0);
+        const Fill& f = fills[i];
+        if (f.tex) {
+          SDL_SetTextureColorMod(f.tex, 255, 255, 255);
+          SDL_SetTextureAlphaMod(f.tex, 255);
+        }
+        SDL_RenderGeometry(r, f.tex, f.v.data(), int(f.v.size()), f.idx.data(), int(f.idx.size()));
       }
     }
   }
@@ -217,74 +280,93 @@ struct Target {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     if (surface) SDL_FreeSurface(surface);
+    if (window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  // The frame drawn to its end (an accelerated renderer may queue the work).
+  void finish() {
+    SDL_RenderFlush(renderer);
+    if (window) {
+      Uint32 px = 0;
+      SDL_Rect one{0, 0, 1, 1};
+      SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
+    }
+  }
+  std::vector<Uint8> pixels() {
+    std::vector<Uint8> out(size_t(kW) * kH * 4);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), kW * 4);
+    return out;
+  }
+  std::string name() const {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    return info.name ? info.name : "";
   }
 };
 
-void BM_DisplayListRenderer(benchmark::State& state) {
-  std::string dir = makePictures();
-  AssetFolder assets(dir);
-  Target t(state.range(0) != 0);
-  if (!t.renderer) return state.SkipWithError("no such renderer on this machine");
-  auto rt = pf::Runtime::create({kW, kH});
-  pf::sdl::installTextMeasurer();
-  buildTree(drawList());
-  {
-    pf::sdl::Renderer drawer(t.renderer);
-    auto vp = pf::sdl::fitContent(kW, kH, rt->contentWidth(), rt->contentHeight());
-    for (auto _ : state) {
-      drawer.draw(pf::display::stage(), vp);
-      SDL_RenderFlush(t.renderer);
-      rt->runFrame();
-    }
-  }
-  unsetenv("MIRALUNE_ASSETS");  // the benchmarks after this one read the build's own assets
+// With $MIRALUNE_BENCH_PICTURES set, each side's picture is saved there to look at.
+void keepPicture(std::vector<Uint8>& px, const std::string& name) {
+  const char* dir = std::getenv("MIRALUNE_BENCH_PICTURES");
+  if (!dir || !*dir) return;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), kW, kH, 32, kW * 4, SDL_PIXELFORMAT_RGBA32);
+  IMG_SavePNG(s, (std::string(dir) + "/" + name + ".png").c_str());
+  SDL_FreeSurface(s);
 }
-BENCHMARK(BM_DisplayListRenderer)->Arg(0)->Arg(1)->ArgName("accelerated")->Unit(benchmark::kMicrosecond);
 
-void BM_BareSdlLoop(benchmark::State& state) {
-  std::string dir = makePictures();
-  Target t(state.range(0) != 0);
-  if (!t.renderer) return state.SkipWithError("no such renderer on this machine");
-  SDL_SetRenderDrawBlendMode(t.renderer, SDL_BLENDMODE_BLEND);
-  auto list = drawList();
-  BareScene scene(t.renderer, dir, list);
-  int frame = 0;
-  for (auto _ : state) {
-    scene.draw(list, frame++);
-    SDL_RenderFlush(t.renderer);
-  }
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
 }
-BENCHMARK(BM_BareSdlLoop)->Arg(0)->Arg(1)->ArgName("accelerated")->Unit(benchmark::kMicrosecond);
 
-// From opening the window to the first frame presented, pictures loaded on the way.
-void BM_FirstFrame(benchmark::State& state) {
-  const bool ours = state.range(0) != 0;
-  std::string dir = makePictures();
-  AssetFolder assets(dir);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return state.SkipWithError("no display");
-  auto list = drawList();
+void BM_RenderAgainstBareSdl(benchmark::State& state) {
+  const int stage = int(state.range(0));
+  const bool busiest = state.range(1) != 0, accelerated = state.range(2) != 0;
+  size_t pieces = 0;
+  auto rt = heldScene(stage, busiest, pieces);
+  Target t(accelerated);
+  if (!t.renderer) return state.SkipWithError("no such renderer on this machine");
+  const pf::Group& root = pf::display::stage();
+  pf::sdl::Renderer ours(t.renderer);
+  BareList bare(t.renderer, root);
+  const pf::sdl::Viewport vp = bare.vp;
+  // Pictures and texts are loaded on both sides before timing; the pictures are compared then too.
+  ours.draw(root, vp);
+  t.finish();
+  auto oursPx = t.pixels();
+  bare.draw();
+  t.finish();
+  auto barePx = t.pixels();
+  const std::string label = "stage" + std::to_string(stage) + (busiest ? "-busiest-" : "-midgame-") + t.name();
+  keepPicture(oursPx, label + "-ours");
+  keepPicture(barePx, label + "-bare");
+  state.SetLabel(t.name());
+  double diff = 0;
+  for (size_t i = 0; i < oursPx.size(); ++i) diff += std::abs(int(oursPx[i]) - int(barePx[i]));
+  using clock = std::chrono::steady_clock;
+  std::vector<double> oursMs, bareMs;
   for (auto _ : state) {
-    SDL_Window* w = SDL_CreateWindow("first", 0, 0, kW, kH, 0);
-    if (!w) return state.SkipWithError("no window");
-    SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED);
-    if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
-    if (ours) {
-      auto rt = pf::Runtime::create({kW, kH});
-      pf::sdl::installTextMeasurer();
-      buildTree(list);
-      pf::sdl::Renderer drawer(r);
-      drawer.draw(pf::display::stage(), pf::sdl::fitContent(kW, kH, rt->contentWidth(), rt->contentHeight()));
-      SDL_RenderPresent(r);
-    } else {
-      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-      BareScene scene(r, dir, list);
-      scene.draw(list, 0);
-      SDL_RenderPresent(r);
-    }
-    SDL_DestroyRenderer(r);
-    SDL_DestroyWindow(w);
+    auto a = clock::now();
+    ours.draw(root, vp);
+    t.finish();
+    auto b = clock::now();
+    bare.draw();
+    t.finish();
+    auto c = clock::now();
+    oursMs.push_back(std::chrono::duration<double, std::milli>(b - a).count());
+    bareMs.push_back(std::chrono::duration<double, std::milli>(c - b).count());
   }
+  state.counters["pieces"] = double(pieces);
+  state.counters["ours_ms"] = median(oursMs);
+  state.counters["bare_ms"] = median(bareMs);
+  state.counters["ratio"] = median(bareMs) > 0 ? median(oursMs) / median(bareMs) : 0;
+  state.counters["mean_diff"] = diff / double(oursPx.size());
 }
-BENCHMARK(BM_FirstFrame)->Arg(0)->Arg(1)->ArgName("ours")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_RenderAgainstBareSdl)
+    ->ArgNames({"stage", "busiest", "accelerated"})
+    ->Args({3, 1, 0})
+    ->Args({1, 0, 0})
+    ->Args({3, 1, 1})
+    ->Args({1, 0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Whole games simulated headless, one per stage, from the scene's creation to its result popup, each
 // played by the stage's bot through the real display tree and dispatcher. Reported as simulated
-// seconds per wall second, per stage and for all of them in a row. The result popups are empty groups
-// here: the real ones record and upload, which is not the stage's cost.
+// seconds per wall second, per stage and for all of them in a row.
 //
 // The stages are the contract suite's list of built stages (testkit/built_stages.hpp).
 #include <benchmark/benchmark.h>
@@ -11,15 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "game/global1.hpp"
-#include "game/playScene.hpp"
-#include "game/registry.hpp"
-#include "game/sceneNames.hpp"
-#include "platform/files.hpp"
 #include "platform/headless.hpp"
-#include "platform/random.hpp"
-#include "platform/runtime.hpp"
-#include "platform/scene.hpp"
+#include "stage_game.hpp"
 #include "testkit/built_stages.hpp"
 
 namespace {
@@ -31,22 +23,8 @@ const std::vector<SimStage>& kStages = playtest::builtStages();
 // One game of the stage in a fresh runtime over the build's assets (its sounds load and play into the
 // recording audio backend); returns the frames it took.
 int64_t simulate(const SimStage& s) {
-  pf::files::setResourceDir(MIRALUNE_DEFAULT_ASSETS);
-  auto rt = pf::Runtime::create({});
-  game::resetGlobal();
-  game::registerScenes();
-  pf::random::seed(static_cast<uint64_t>(s.stage));
   bool ended = false;
-  auto& popups = game::playScene::popups();
-  popups.win = [&](int, int, int, std::vector<int>, std::function<void()>) {
-    ended = true;
-    return std::make_shared<pf::Group>();
-  };
-  popups.fail = [&](int, int, std::function<void()>) {
-    ended = true;
-    return std::make_shared<pf::Group>();
-  };
-  pf::scene::gotoScene(game::scenes::stageHome(s.stage));
+  auto rt = benchsupport::startStageGame(s.stage, ended);
   s.play(pf::headless::frame(), [&] { return ended; });
   int64_t frames = rt->frameIndex();
   game::playScene::resetPopups();

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -22,9 +24,20 @@ namespace {
 Backend g_backend = Backend::Recording;
 bool g_mixerOpen = false;
 
+// The device being opened on a worker: done is set by the worker once ok and why are final.
+struct Opening {
+  std::thread worker;
+  std::atomic<bool> done{false};
+  bool ok = false;
+  std::string why;
+};
+Opening g_opening;
+DeviceOpener g_opener;
+
 struct Loaded {
   double durationMs = 0;
   Mix_Chunk* chunk = nullptr;  // mixer backend; null for a silent sound
+  bool forDevice = false;      // decoding for the open device was tried
 };
 
 struct Channel {
@@ -33,6 +46,7 @@ struct Channel {
   int loops = 0;
   float volume = 1;
   bool onDevice = false;  // the mixer plays it; else it is timed in frame time
+  bool waiting = false;   // asked for while the device opens: starts when it is ready
   Thirds end = -1;        // timed: when a finite play ends; -1 for endless
   Thirds remaining = 0;   // timed and paused: what was left of a finite play
   std::function<void(const CompleteEvent&)> onComplete;
@@ -81,10 +95,13 @@ void logOnce(AudioState& s, const std::string& file, const std::string& why) {
   if (s.logged.insert(file).second) log("audio: " + file + ": " + why + "; it plays silent");
 }
 
+// A sound read before the device was open is decoded again for it on its first use after.
 Loaded& loaded(AudioState& s, const std::string& file) {
-  auto it = s.cache.find(file);
-  if (it != s.cache.end()) return it->second;
-  Loaded& l = s.cache[file];
+  auto [it, fresh] = s.cache.try_emplace(file);
+  Loaded& l = it->second;
+  const bool device = s.backend == Backend::Mixer && g_mixerOpen;
+  if (!fresh && (l.forDevice || !device)) return l;
+  l.forDevice = device;
   auto path = files::pathFor(files::Base::Resource, file);
   std::optional<std::string> bytes = path ? files::readFile(*path) : std::nullopt;
   if (!bytes) {
@@ -125,13 +142,52 @@ void runAll(std::vector<Completion>& list) {
   for (auto& [fn, ev] : list) fn(ev);
 }
 
+// Timing in frame time for a play that the device does not take, from now.
+void timeFromNow(Channel& c, const Loaded& l) {
+  c.end = c.loops < 0 ? -1 : now() + msToThirds(l.durationMs * (c.loops + 1));
+  if (c.mode == ChannelMode::Paused && c.end >= 0) c.remaining = c.end - now();
+}
+
+void startOnDevice(AudioState& s, int ch) {
+  Channel& c = chan(s, ch);
+  const Loaded& l = loaded(s, c.sound.file);
+  if (l.chunk && g_mixerOpen) {
+    Mix_Volume(ch - 1, static_cast<int>(std::lround(c.volume * MIX_MAX_VOLUME)));
+    c.onDevice = Mix_PlayChannel(ch - 1, l.chunk, c.loops) == ch - 1;
+    if (c.onDevice && c.mode == ChannelMode::Paused) Mix_Pause(ch - 1);
+  }
+  if (!c.onDevice) timeFromNow(c, l);
+}
+
+// Takes the worker's result once it is done (or waits for it): the plays of the current runtime that
+// waited for the device start on it, or without a device are timed.
+void settle(bool wait = false) {
+  if (!g_opening.worker.joinable() || (!wait && !g_opening.done)) return;
+  g_opening.worker.join();
+  g_opening.done = false;
+  g_mixerOpen = g_opening.ok;
+  g_backend = g_mixerOpen ? Backend::Mixer : Backend::Recording;
+  if (!g_mixerOpen) log("audio: no audio device (" + g_opening.why + "); sounds are recorded, not played");
+  if (!Runtime::exists()) return;
+  auto& s = st();
+  if (s.backend != Backend::Mixer) return;
+  s.backend = g_backend;
+  for (int ch = 1; ch <= kChannels; ++ch) {
+    Channel& c = chan(s, ch);
+    if (!c.waiting) continue;
+    c.waiting = false;
+    startOnDevice(s, ch);
+  }
+}
+
 void tick() {
+  settle();
   auto& s = st();
   std::vector<Completion> done;
   Thirds t = now();
   for (int ch = 1; ch <= kChannels; ++ch) {
     Channel& c = chan(s, ch);
-    if (c.mode != ChannelMode::Playing) continue;
+    if (c.mode != ChannelMode::Playing || c.waiting) continue;
     bool over = c.onDevice ? (!g_mixerOpen || Mix_Playing(ch - 1) == 0) : (c.end >= 0 && t >= c.end);
     if (!over) continue;
     c.onDevice = false;  // already silent; nothing to halt
@@ -198,34 +254,63 @@ std::optional<double> decodeDuration(const std::string& bytes) {
   return mp3Duration(bytes);
 }
 
+bool openDevice(std::string& why) {
+  // The sound library's own complaints (no card, no default device) would come before the one line
+  // that says what it means for the game; they are not printed.
+  snd_lib_error_set_handler(quietAlsa);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    why = SDL_GetError();
+    return false;
+  }
+  Mix_Init(MIX_INIT_MP3);
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    why = Mix_GetError();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  Mix_AllocateChannels(kChannels);
+  return true;
+}
+
+void setDeviceOpener(DeviceOpener opener) { g_opener = std::move(opener); }
+
 Backend init(Backend wanted) {
+  settle(true);
   if (wanted == Backend::Recording) {
     shutdown();
     return g_backend;
   }
   if (g_mixerOpen) return g_backend = Backend::Mixer;
-  // The sound library's own complaints (no card, no default device) would come before the one line
-  // below that says what it means for the game; they are not printed.
-  snd_lib_error_set_handler(quietAlsa);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log(std::string("audio: no audio device (") + SDL_GetError() + "); sounds are recorded, not played");
-    return g_backend = Backend::Recording;
-  }
-  Mix_Init(MIX_INIT_MP3);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    log(std::string("audio: no audio device (") + Mix_GetError() + "); sounds are recorded, not played");
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return g_backend = Backend::Recording;
-  }
-  Mix_AllocateChannels(kChannels);
-  g_mixerOpen = true;
-  return g_backend = Backend::Mixer;
+  std::string why;
+  g_mixerOpen = g_opener ? g_opener(why) : openDevice(why);
+  if (!g_mixerOpen) log("audio: no audio device (" + why + "); sounds are recorded, not played");
+  return g_backend = g_mixerOpen ? Backend::Mixer : Backend::Recording;
 }
+
+void initInBackground() {
+  settle(true);
+  if (g_mixerOpen) {
+    g_backend = Backend::Mixer;
+    return;
+  }
+  // Runtimes made meanwhile take the mixer backend; their plays wait for the device.
+  g_backend = Backend::Mixer;
+  g_opening.ok = false;
+  g_opening.why.clear();
+  g_opening.worker = std::thread([opener = g_opener] {
+    g_opening.ok = opener ? opener(g_opening.why) : openDevice(g_opening.why);
+    SDL_TLSCleanup();  // SDL's per-thread data (its error text) for a thread SDL did not start
+    g_opening.done = true;
+  });
+}
+
+bool deviceOpening() { return g_opening.worker.joinable() && !g_opening.done; }
 
 Backend backend() { return Runtime::exists() ? st().backend : g_backend; }
 
 void shutdown() {
+  settle(true);
   g_backend = Backend::Recording;
   if (!g_mixerOpen) return;
   if (Runtime::exists()) {
@@ -261,6 +346,7 @@ double duration(const Sound& sound) {
 }
 
 int play(const Sound& sound, PlayOptions opts) {
+  settle();
   auto& s = st();
   int ch = opts.channel;
   if (ch == 0) ch = findFreeChannel();
@@ -269,20 +355,15 @@ int play(const Sound& sound, PlayOptions opts) {
     return 0;
   }
   std::optional<Completion> replaced = release(s, ch, false);
-  const Loaded& l = loaded(s, sound.file);
+  loaded(s, sound.file);
   Channel& c = chan(s, ch);
   c.mode = ChannelMode::Playing;
   c.sound = sound;
   c.loops = opts.loops < 0 ? -1 : opts.loops;
   c.volume = 1;
   c.onComplete = std::move(opts.onComplete);
-  if (l.chunk && g_mixerOpen) {
-    Mix_Volume(ch - 1, MIX_MAX_VOLUME);
-    c.onDevice = Mix_PlayChannel(ch - 1, l.chunk, c.loops) == ch - 1;
-  }
-  if (!c.onDevice) {
-    c.end = c.loops < 0 ? -1 : now() + msToThirds(l.durationMs * (c.loops + 1));
-  }
+  c.waiting = s.backend == Backend::Mixer && deviceOpening();
+  if (!c.waiting) startOnDevice(s, ch);
   record(s, "play", sound.file, ch, c.loops);
   if (replaced) replaced->first(replaced->second);
   return ch;

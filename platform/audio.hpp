@@ -21,9 +21,22 @@ enum class Backend { Recording, Mixer };
 
 // Chooses the backend for runtimes created from now on. Returns the backend actually in use.
 Backend init(Backend wanted);
+// Opens the audio device for the mixer backend on a worker thread and returns at once. Until it is
+// open, a play takes its channel as usual and starts on the device when the device is ready (noticed
+// each frame and at each play), from its start, with the volume and pause it has by then; it ends
+// when the device has played it. When the device cannot be opened the recording backend takes over
+// and those plays are timed from that moment.
+void initInBackground();
+bool deviceOpening();  // the worker has not finished yet
 Backend backend();
-// Closes the audio device (the mixer backend); later runtimes record.
+// Closes the audio device (the mixer backend), waiting for an opening under way; later runtimes record.
 void shutdown();
+
+// Opens the device for the mixer; on failure returns false with the reason. The default is SDL_mixer
+// on SDL's audio subsystem; tests put a slower or failing one in its place (null: the default).
+using DeviceOpener = std::function<bool(std::string& why)>;
+void setDeviceOpener(DeviceOpener opener);
+bool openDevice(std::string& why);
 
 inline constexpr int kChannels = 32;
 

@@ -174,10 +174,13 @@ int run(const Options& o, const std::function<void()>& start) {
     SDL_Quit();
     return noDisplay(std::string("the \"") + driver + "\" video driver shows nothing");
   }
+  // Finding and opening the audio device takes a while; it goes on beside the first frames.
+  audio::initInBackground();
   SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                         o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) {
     std::string why = SDL_GetError();
+    audio::shutdown();
     SDL_Quit();
     return noDisplay(why);
   }
@@ -187,11 +190,11 @@ int run(const Options& o, const std::function<void()>& start) {
   if (!ren) {
     std::string why = SDL_GetError();
     SDL_DestroyWindow(window);
+    audio::shutdown();
     SDL_Quit();
     return noDisplay(why);
   }
 
-  audio::init(audio::Backend::Mixer);
   Runtime::Options ro;
   ro.pixelWidth = o.width;
   ro.pixelHeight = o.height;

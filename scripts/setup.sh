@@ -7,7 +7,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libsqlite3-dev libmp3lame-dev libmpg123-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-comfortaa xdg-utils
-  xvfb  # a virtual display for the tests that open the game's window
+  xvfb libgl1-mesa-dri  # a virtual display for the tests that open the game's window and the benchmarks, and its GL renderer
 )
 missing=()
 for p in "${packages[@]}"; do

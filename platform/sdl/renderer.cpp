@@ -46,20 +46,76 @@ Bounds anchoredBox(const DisplayObject& o, float w, float h) {
   return {-o.anchorX * w, -o.anchorY * h, (1 - o.anchorX) * w, (1 - o.anchorY) * h};
 }
 
-struct Uv {
+// The part of a texture a quad shows: texture coordinates for geometry, and the pixel rectangle for a
+// copy when whole pixels bound the part.
+struct Source {
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+  bool whole = true;     // the whole texture
+  bool copyable = true;  // whole, or bounded by whole pixels
+  SDL_Rect px{};         // the part in pixels, when not whole and copyable
 };
 
-void drawQuad(SDL_Renderer* r, SDL_Texture* tex, const Affine& m, const Bounds& box, SDL_Color col, Uv uv,
-              bool wholeTexture) {
+// One edge of a texture part in pixels: a whole pixel as it is; else, when the line of pixels it cuts
+// through and the one beyond are clear, the enclosing whole pixel and how far past the edge that is.
+// Lower edges round down and upper ones up; lines past the texture count as clear.
+bool wholeEdge(double edge, bool upper, const std::vector<bool>& clear, long& px, double& beyond) {
+  px = std::lround(edge);
+  beyond = 0;
+  if (std::fabs(edge - static_cast<double>(px)) <= 1e-3) return true;
+  px = static_cast<long>(upper ? std::ceil(edge) : std::floor(edge));
+  beyond = std::fabs(static_cast<double>(px) - edge);
+  auto isClear = [&](long line) { return line < 0 || line >= long(clear.size()) || clear[size_t(line)]; };
+  const long cut = upper ? px - 1 : px, next = upper ? px : px - 1;
+  return !clear.empty() && isClear(cut) && isClear(next);
+}
+
+// The part [u0, u1] x [v0, v1] of a w x h texture. A copy can draw it when its edges are whole pixels,
+// or when they cut only through clear lines: then the copy takes the enclosing pixels, and grow says
+// how far the drawn box reaches past the part on each side (left, top, right, bottom), in parts of it.
+Source part(double u0, double v0, double u1, double v1, int w, int h, const std::vector<bool>& clearColumns,
+            const std::vector<bool>& clearRows, float grow[4]) {
+  Source s{float(u0), float(v0), float(u1), float(v1), false, false, {}};
+  const double edges[4] = {u0 * w, v0 * h, u1 * w, v1 * h};
+  const std::vector<bool>* lines[4] = {&clearColumns, &clearRows, &clearColumns, &clearRows};
+  long px[4];
+  double beyond[4];
+  for (int i = 0; i < 4; ++i)
+    if (!wholeEdge(edges[i], i >= 2, *lines[i], px[i], beyond[i])) return s;
+  if (px[0] < 0 || px[1] < 0 || px[2] > w || px[3] > h || px[2] <= px[0] || px[3] <= px[1]) return s;
+  for (int i = 0; i < 4; ++i) grow[i] = static_cast<float>(beyond[i] / (edges[i % 2 + 2] - edges[i % 2]));
+  s.copyable = true;
+  s.px = {int(px[0]), int(px[1]), int(px[2] - px[0]), int(px[3] - px[1])};
+  return s;
+}
+
+// Fully transparent columns and rows of a picture with an alpha channel.
+void clearLines(SDL_Surface* s, std::vector<bool>& columns, std::vector<bool>& rows) {
+  if (!s->format->Amask) return;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return;
+  columns.assign(size_t(rgba->w), true);
+  rows.assign(size_t(rgba->h), true);
+  for (int y = 0; y < rgba->h; ++y) {
+    const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
+    for (int x = 0; x < rgba->w; ++x)
+      if (row[4 * x + 3] != 0) {
+        columns[size_t(x)] = false;
+        rows[size_t(y)] = false;
+      }
+  }
+  SDL_FreeSurface(rgba);
+}
+
+void drawQuad(SDL_Renderer* r, SDL_Texture* tex, const Affine& m, const Bounds& box, SDL_Color col,
+              const Source& src = {}) {
   if (col.a == 0 || box.width() <= 0 || box.height() <= 0) return;
   float sx = std::hypot(m.a, m.b);
   float det = m.a * m.d - m.b * m.c;
   if (sx < 1e-6f || std::fabs(det) < 1e-9f) return;
   float sy = det / sx;
   bool orthogonal = std::fabs(m.a * m.c + m.b * m.d) <= 1e-4f * sx * std::fabs(sy);
-  if (tex && wholeTexture && orthogonal) {
-    // A rotated, scaled and possibly mirrored rectangle: SDL's own textured copy.
+  if (tex && src.copyable && orthogonal) {
+    // A rotated, scaled and possibly mirrored rectangle of whole texture pixels: SDL's own copy.
     float ay = std::fabs(sy);
     float x0 = box.xMin * sx, y0 = sy > 0 ? box.yMin * ay : -box.yMax * ay;
     SDL_FRect dst{m.tx + x0, m.ty + y0, box.width() * sx, box.height() * ay};
@@ -67,15 +123,17 @@ void drawQuad(SDL_Renderer* r, SDL_Texture* tex, const Affine& m, const Bounds& 
     double angle = std::atan2(m.b, m.a) * 180.0 / std::numbers::pi;
     SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(tex, col.a);
-    SDL_RenderCopyExF(r, tex, nullptr, &dst, angle, &centre, sy < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    const SDL_Rect* from = src.whole ? nullptr : &src.px;
+    if (angle == 0 && sy > 0) SDL_RenderCopyF(r, tex, from, &dst);
+    else SDL_RenderCopyExF(r, tex, from, &dst, angle, &centre, sy < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
     return;
   }
   Point p[4] = {m.apply({box.xMin, box.yMin}), m.apply({box.xMax, box.yMin}), m.apply({box.xMin, box.yMax}),
                 m.apply({box.xMax, box.yMax})};
-  SDL_Vertex v[4] = {{{p[0].x, p[0].y}, col, {uv.u0, uv.v0}},
-                     {{p[1].x, p[1].y}, col, {uv.u1, uv.v0}},
-                     {{p[2].x, p[2].y}, col, {uv.u0, uv.v1}},
-                     {{p[3].x, p[3].y}, col, {uv.u1, uv.v1}}};
+  SDL_Vertex v[4] = {{{p[0].x, p[0].y}, col, {src.u0, src.v0}},
+                     {{p[1].x, p[1].y}, col, {src.u1, src.v0}},
+                     {{p[2].x, p[2].y}, col, {src.u0, src.v1}},
+                     {{p[3].x, p[3].y}, col, {src.u1, src.v1}}};
   static const int kIdx[6] = {0, 1, 2, 1, 3, 2};
   if (tex) {
     SDL_SetTextureColorMod(tex, 255, 255, 255);
@@ -162,7 +220,7 @@ std::string Renderer::pictureKey(const std::string& file, files::Base base) {
   return base == files::Base::Resource ? file : std::to_string(static_cast<int>(base)) + ":" + file;
 }
 
-const Renderer::Picture& Renderer::picture(const std::string& file, files::Base base) {
+const Renderer::Picture& Renderer::picture(const std::string& file, files::Base base, bool sheet) {
   const std::string key = pictureKey(file, base);
   if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
   Picture& p = pictures_[key];
@@ -172,6 +230,7 @@ const Renderer::Picture& Renderer::picture(const std::string& file, files::Base 
       p.tex = SDL_CreateTextureFromSurface(r_, s);
       p.w = s->w;
       p.h = s->h;
+      if (sheet) clearLines(s, p.clearColumns, p.clearRows);
       SDL_FreeSurface(s);
       if (p.tex) {
         SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
@@ -360,12 +419,11 @@ void Renderer::drawNode(const DisplayObject& obj, const Ctx& parent) {
 void Renderer::drawImage(const Image& img, const Ctx& c) {
   const Picture& p = picture(img.file, img.base);
   if (!p.tex) return drawPlaceholder(img, img.file, c);
-  drawQuad(r_, p.tex, c.m, anchoredBox(img, img.width, img.height), colour({1, 1, 1, 1}, c.tint, c.alpha), {},
-           true);
+  drawQuad(r_, p.tex, c.m, anchoredBox(img, img.width, img.height), colour({1, 1, 1, 1}, c.tint, c.alpha));
 }
 
 void Renderer::drawSprite(const Sprite& sp, const Ctx& c) {
-  const Picture& p = picture(sp.sheet.file);
+  const Picture& p = picture(sp.sheet.file, files::Base::Resource, true);
   if (!p.tex || p.w <= 0 || p.h <= 0) return drawPlaceholder(sp, sp.sheet.file, c);
   // Frame rects are in sheet units; the sheet's content size maps them onto the picture's pixels.
   double unitsW = sp.sheet.sheetContentWidth > 0 ? sp.sheet.sheetContentWidth : p.w;
@@ -373,9 +431,13 @@ void Renderer::drawSprite(const Sprite& sp, const Ctx& c) {
                   : sp.sheet.sheetContentWidth > 0 ? p.h * sp.sheet.sheetContentWidth / p.w
                                                    : p.h;
   Bounds f = sp.frameRect();
-  Uv uv{static_cast<float>(f.xMin / unitsW), static_cast<float>(f.yMin / unitsH),
-        static_cast<float>(f.xMax / unitsW), static_cast<float>(f.yMax / unitsH)};
-  drawQuad(r_, p.tex, c.m, anchoredBox(sp, sp.width, sp.height), colour({1, 1, 1, 1}, c.tint, c.alpha), uv, false);
+  float grow[4] = {};
+  Source frame = part(f.xMin / unitsW, f.yMin / unitsH, f.xMax / unitsW, f.yMax / unitsH, p.w, p.h, p.clearColumns,
+                      p.clearRows, grow);
+  Bounds box = anchoredBox(sp, sp.width, sp.height);
+  const float bw = box.width(), bh = box.height();
+  box = {box.xMin - grow[0] * bw, box.yMin - grow[1] * bh, box.xMax + grow[2] * bw, box.yMax + grow[3] * bh};
+  drawQuad(r_, p.tex, c.m, box, colour({1, 1, 1, 1}, c.tint, c.alpha), frame);
 }
 
 void Renderer::drawRect(const Rect& r, const Ctx& c) {
@@ -402,7 +464,7 @@ void Renderer::drawText(const Text& t, const Ctx& c) {
   const TextTexture* tt = textTexture(t.font, t.fontSize, t.wrapWidth, t.align, t.text());
   if (!tt || !tt->tex) return;
   float w = tt->w / vp_.scale, h = tt->h / vp_.scale;
-  drawQuad(r_, tt->tex, c.m, anchoredBox(t, w, h), colour(t.color, c.tint, c.alpha), {}, true);
+  drawQuad(r_, tt->tex, c.m, anchoredBox(t, w, h), colour(t.color, c.tint, c.alpha));
 }
 
 void Renderer::drawPlaceholder(const DisplayObject& obj, const std::string& file, const Ctx& c) {
@@ -419,7 +481,7 @@ void Renderer::drawPlaceholder(const DisplayObject& obj, const std::string& file
   float tw = tt->w / vp_.scale, th = tt->h / vp_.scale;
   float cx = (box.xMin + box.xMax) / 2, cy = (box.yMin + box.yMax) / 2;
   drawQuad(r_, tt->tex, c.m, {cx - tw / 2, cy - th / 2, cx + tw / 2, cy + th / 2},
-           colour({0.1f, 0.1f, 0.12f, 1}, c.tint, c.alpha), {}, true);
+           colour({0.1f, 0.1f, 0.12f, 1}, c.tint, c.alpha));
 }
 
 }  // namespace pf::sdl

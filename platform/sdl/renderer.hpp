@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/display.hpp"
 
@@ -38,6 +39,8 @@ class Renderer {
   struct Picture {
     SDL_Texture* tex = nullptr;  // null: missing or unreadable
     int w = 0, h = 0;
+    // Sprite sheets: which columns and rows of pixels are fully transparent (empty when not known).
+    std::vector<bool> clearColumns, clearRows;
   };
   struct TextTexture {
     SDL_Texture* tex = nullptr;
@@ -46,7 +49,8 @@ class Renderer {
   };
   struct Ctx;
 
-  const Picture& picture(const std::string& file, files::Base base = files::Base::Resource);
+  // sheet: a sprite sheet, whose clear columns and rows are noted when it is loaded.
+  const Picture& picture(const std::string& file, files::Base base = files::Base::Resource, bool sheet = false);
   // The cache key of a picture: its name for the resource folder, the folder and name otherwise.
   static std::string pictureKey(const std::string& file, files::Base base);
   const TextTexture* textTexture(const std::string& font, float size, float wrapWidth, const std::string& align,

@@ -1,4 +1,6 @@
 #include <cstdint>
+#include <future>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -277,4 +279,66 @@ TEST_F(AudioTest, MixerBackendDrivesTheDeviceChannels) {
   rt.reset();
   audio::shutdown();
   EXPECT_EQ(audio::backend(), audio::Backend::Recording);
+}
+
+// The device opens on a worker held back by the test: plays asked for meanwhile keep their channels and
+// their volume and pause, start on the device once it is ready and end when it has played them; when
+// the device cannot be opened they are timed from then instead.
+TEST_F(AudioTest, PlaysAskedForWhileTheDeviceOpensStartWhenItIsReady) {
+  testsupport::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  for (bool opens : {true, false}) {
+    SCOPED_TRACE(opens ? "device opens" : "no device");
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    audio::setDeviceOpener([gate, opens](std::string& why) {
+      gate.wait();
+      if (opens) return audio::openDevice(why);
+      why = "held shut";
+      return false;
+    });
+    audio::initInBackground();
+    rt.reset();
+    rt = Runtime::create({});
+    setLogCapture(true);
+    std::vector<audio::CompleteEvent> ended;
+    auto click = audio::loadSound("Sound/click.wav");
+    int once = audio::play(click, {.onComplete = [&](const audio::CompleteEvent& e) { ended.push_back(e); }});
+    int endless = audio::play(audio::loadSound("Sound/theme.wav"), {.loops = -1});
+    audio::setVolume(0.5f, endless);
+    audio::pause(endless);
+    headless::step(10);  // far past the click's 100 ms
+    EXPECT_TRUE(audio::deviceOpening());
+    EXPECT_TRUE(audio::isChannelActive(once));
+    EXPECT_TRUE(ended.empty());
+
+    release.set_value();
+    while (audio::deviceOpening()) std::this_thread::yield();
+    headless::step(1);
+    EXPECT_EQ(audio::backend(), opens ? audio::Backend::Mixer : audio::Backend::Recording);
+    EXPECT_TRUE(audio::isChannelPaused(endless));
+    EXPECT_FLOAT_EQ(audio::getVolume(endless), 0.5f);
+    if (opens) {
+      EXPECT_EQ(Mix_Playing(once - 1), 1);
+      EXPECT_EQ(Mix_Paused(endless - 1), 1);
+      EXPECT_EQ(Mix_Volume(endless - 1, -1), MIX_MAX_VOLUME / 2);
+      EXPECT_TRUE(capturedLog().empty());
+      // The device plays the click out in real time.
+      for (int i = 0; i < 300 && ended.empty(); ++i) {
+        SDL_Delay(10);
+        headless::step(1);
+      }
+    } else {
+      EXPECT_TRUE(audio::isChannelActive(once));
+      headless::step(3);
+      ASSERT_EQ(capturedLog().size(), 1u);
+      EXPECT_NE(capturedLog()[0].find("held shut"), std::string::npos);
+    }
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_TRUE(ended[0].completed);
+    EXPECT_TRUE(audio::isChannelPaused(endless));
+    setLogCapture(false);
+    rt.reset();
+    audio::shutdown();
+    audio::setDeviceOpener(nullptr);
+  }
 }

@@ -196,6 +196,87 @@ TEST_F(RenderTest, SceneOfEveryKindShowsEachWhereItBelongs) {
   EXPECT_TRUE(near(pixel(160, 535), kBackground)) << "clipped";
 }
 
+// Frames bounded by whole pixels of the sheet: each placement shows its own frame and none of its
+// neighbours', turned and mirrored with the object, at its tint and alpha.
+TEST_F(RenderTest, WholePixelSpriteFramesShowOnlyTheirFrame) {
+  // Four frames of 20 x 10 pixels: red, green, blue, yellow.
+  picture("Images/sheet.png", 80, 10, {kRed, kGreen, kBlue, kYellow}, 20);
+  auto bg = display::newRect(nullptr, 160, 284.5f, 320, 569);
+  bg->setFillColor(0.2f, 0.2f, 0.25f);
+  struct Placed {
+    int frame;
+    float rotation, xScale, alpha;
+    Rgb want;
+    const char* what;
+  };
+  const Placed cases[] = {{2, 0, 2, 1, kGreen, "plain"},
+                          {3, 90, 2, 1, kBlue, "turned a quarter"},
+                          {4, 0, -2, 1, kYellow, "mirrored"},
+                          {1, 30, 2, 0.5f, {140, 35, 38}, "turned a little, at half alpha"}};
+  std::vector<std::shared_ptr<Sprite>> sprites;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    auto sp = display::newSprite(nullptr, {"Images/sheet.png", 20, 10, 4}, {{"all", 1, 4, {}, 400, 0}});
+    sp->x = 80 + 160 * static_cast<float>(i % 2);
+    sp->y = 100 + 150 * static_cast<float>(i / 2);
+    sp->rotation = cases[i].rotation;
+    sp->xScale = cases[i].xScale;
+    sp->yScale = 2;
+    sp->alpha = cases[i].alpha;
+    sp->setFrame(cases[i].frame);
+    sprites.push_back(sp);
+  }
+  shoot();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const float x = sprites[i]->x, y = sprites[i]->y;
+    const bool upright = cases[i].rotation == 90;
+    // 40 x 20 units, or 20 x 40 turned: probe just inside the long sides' ends and past the short sides.
+    const float along = 17, across = 12;
+    EXPECT_TRUE(near(pixel(x, y), cases[i].want));
+    if (cases[i].rotation == 30) continue;
+    EXPECT_TRUE(near(pixel(upright ? x : x - along, upright ? y - along : y), cases[i].want));
+    EXPECT_TRUE(near(pixel(upright ? x : x + along, upright ? y + along : y), cases[i].want));
+    EXPECT_TRUE(near(pixel(upright ? x + across : x, upright ? y : y + across), kBackground));
+  }
+}
+
+// Frames of 20 2/3 pixels whose edges fall in clear columns: drawn in place and at their size, without
+// their neighbours.
+TEST_F(RenderTest, FractionalSpriteFramesBetweenClearColumnsKeepTheirPlaceAndSize) {
+  // Red, green, blue frames; the columns at and beside each frame edge (19-21, 40-42) are transparent.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 62, 10, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int x = 0; x < 62; ++x) {
+    const Rgb c = x < 21 ? kRed : x < 41 ? kGreen : kBlue;
+    const bool clear = (x >= 19 && x <= 21) || (x >= 40 && x <= 42);
+    SDL_Rect col{x, 0, 1, 10};
+    SDL_FillRect(s, &col, SDL_MapRGBA(s->format, Uint8(c.r), Uint8(c.g), Uint8(c.b), clear ? 0 : 255));
+  }
+  ASSERT_EQ(IMG_SavePNG(s, dir.file("Images/gapped.png").c_str()), 0);
+  SDL_FreeSurface(s);
+  auto bg = display::newRect(nullptr, 160, 284.5f, 320, 569);
+  bg->setFillColor(0.2f, 0.2f, 0.25f);
+  auto sp = display::newSprite(nullptr, {"Images/gapped.png", 62.0 / 3, 10, 3}, {{"all", 1, 3, {}, 400, 0}});
+  sp->x = 160;
+  sp->y = 200;
+  sp->xScale = sp->yScale = 6;
+  sp->setFrame(2);
+  shoot();
+  // Green covers columns 22-39 of the frame's 20.67-41.33: 108 units centred on the sprite. Its width
+  // and centre are measured by coverage along a row, so the filtering of its edges does not matter.
+  double width = 0, moment = 0;
+  int neighbours = 0;
+  for (float x = 20; x < 300; x += 0.25f) {
+    const Rgb c = pixel(x, 200);
+    const double cover = std::clamp((c.g - kBackground.g) / double(kGreen.g - kBackground.g), 0.0, 1.0);
+    width += cover * 0.25;
+    moment += cover * 0.25 * x;
+    neighbours += c.r > 90 || c.b > 100;
+  }
+  EXPECT_NEAR(width, 108, 2.5);
+  EXPECT_NEAR(moment / width, 160, 1.5);
+  EXPECT_EQ(neighbours, 0) << "no red or blue from the frames beside it";
+}
+
 TEST_F(RenderTest, MissingPictureLogsOnceOverManyFrames) {
   setLogCapture(true);
   display::newImage(nullptr, "Images/none.png", 50, 50);
