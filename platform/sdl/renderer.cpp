@@ -164,8 +164,13 @@ std::string Renderer::pictureKey(const std::string& file, files::Base base) {
 
 const Renderer::Picture& Renderer::picture(const std::string& file, files::Base base) {
   const std::string key = pictureKey(file, base);
-  if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
+  if (auto it = pictures_.find(key); it != pictures_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second;
+  }
   Picture& p = pictures_[key];
+  p.resource = base == files::Base::Resource;
+  p.lastUsed = frame_;
   std::string why = "no such file";
   if (auto path = files::pathFor(base, file); path && files::exists(*path)) {
     if (SDL_Surface* s = IMG_Load(path->c_str())) {
@@ -265,7 +270,7 @@ std::set<std::string> Renderer::cachedPictureFiles() const {
   return files;
 }
 
-void Renderer::sweepPictures(const Group& root) {
+void Renderer::sweepPictures(const Group& root, size_t unusedBudget) {
   std::unordered_set<std::string> used;
   std::vector<const DisplayObject*> stack{&root};
   while (!stack.empty()) {
@@ -279,8 +284,21 @@ void Renderer::sweepPictures(const Group& root) {
     if (o->kind == ObjKind::Group)
       for (const auto& c : static_cast<const Group*>(o)->children()) stack.push_back(c.get());
   }
+  // Unused pictures that may stay, the most recently drawn first, while they fit the budget.
+  std::vector<std::pair<int64_t, const std::string*>> spare;
+  for (const auto& [key, p] : pictures_)
+    if (!used.count(key) && p.resource && unusedBudget > 0) spare.emplace_back(p.lastUsed, &key);
+  std::sort(spare.begin(), spare.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::unordered_set<std::string> kept;
+  size_t bytes = 0;
+  for (const auto& [last, key] : spare) {
+    const Picture& p = pictures_.at(*key);
+    bytes += static_cast<size_t>(p.w) * static_cast<size_t>(p.h) * 4;
+    if (bytes > unusedBudget) break;
+    kept.insert(*key);
+  }
   for (auto it = pictures_.begin(); it != pictures_.end();) {
-    if (used.count(it->first)) {
+    if (used.count(it->first) || kept.count(it->first)) {
       ++it;
       continue;
     }
@@ -293,7 +311,11 @@ void Renderer::draw(const Group& root, const Viewport& vp) {
   ++frame_;
   if (Runtime::exists() && scene::purgeCount() != seenPurges_) {
     seenPurges_ = scene::purgeCount();
-    sweepPictures(root);
+    seenGroupRemovals_ = display::groupRemovals();
+    sweepPictures(root, 0);
+  } else if (Runtime::exists() && display::groupRemovals() != seenGroupRemovals_) {
+    seenGroupRemovals_ = display::groupRemovals();
+    sweepPictures(root, kUnusedPictureBudget);
   }
   vp_ = vp;
   SDL_RenderSetClipRect(r_, nullptr);

@@ -87,7 +87,7 @@ Counts measure() {
   c.values["listeners"] = pf::events::countAll() + static_cast<long>(s.events.key.size() + s.events.system.size());
   c.values["sprites"] = static_cast<long>(
       std::count_if(s.sprites.begin(), s.sprites.end(), [](const auto& w) {
-        auto sp = w.lock();
+        auto sp = w.sprite.lock();
         return sp && !sp->isRemoved();
       }));
   long channels = 0;
