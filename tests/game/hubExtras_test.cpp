@@ -437,6 +437,50 @@ TEST_F(OtherGames, IconsAboveTheBoundGoUndecodedAndAClosedPanelLeavesNoPicture) 
   (void)hub;
 }
 
+TEST_F(OtherGames, ScrolledRowsAreClippedToTheMaskInsideThePanelsBorder) {
+  script(answerOf(8), std::vector<int>(8, 2), std::vector<std::string>(8, pngOf(120, 90, true)));
+  auto hub = enterHub();
+  hl::tapObject(hl::findByName("moreGame"));
+  auto panel = std::static_pointer_cast<popup::popupAd::Panel>(hl::findByName("popupAd"));
+  ASSERT_TRUE(panel);
+  hl::step(6);
+  // The mask (256 x 356) is centred on the 290 x 390 view: 17 units of the view on every side stay hidden.
+  const pf::Bounds clip = *panel->scroll->clip;
+  EXPECT_FLOAT_EQ(clip.xMin, 17);
+  EXPECT_FLOAT_EQ(clip.yMin, 17);
+  EXPECT_FLOAT_EQ(clip.xMax, 273);
+  EXPECT_FLOAT_EQ(clip.yMax, 373);
+  // Scrolled so that rows run across the view's top and bottom edges.
+  panel->scroll->scrollToPosition(std::nullopt, -30.f, 0);
+  hl::step(1);
+  auto withRows = testsupport::shootPicture(temp, "hub_other_games_scrolled");
+  panel->scroll->content()->isVisible = false;
+  auto without = testsupport::shootPicture(temp, "hub_other_games_no_rows");
+  ASSERT_TRUE(withRows && without);
+  // Pixels of a view-local box: how many differ between the two pictures.
+  auto differing = [&](float x0, float y0, float x1, float y1) {
+    const float k = withRows.width() / pf::display::contentWidth();
+    const float oy = (withRows.height() - pf::display::contentHeight() * k) / 2;
+    const pf::Point origin = panel->scroll->localToContent(0, 0);
+    int n = 0;
+    for (float y = y0; y < y1; y += 1)
+      for (float x = x0; x < x1; x += 1) {
+        const int px = static_cast<int>((origin.x + x) * k), py = static_cast<int>((origin.y + y) * k + oy);
+        auto a = withRows.pixel(px, py), b = without.pixel(px, py);
+        n += a && b && (a->r != b->r || a->g != b->g || a->b != b->b);
+      }
+    return n;
+  };
+  EXPECT_GT(differing(20, 20, 140, 60), 1000) << "rows show inside the mask";
+  EXPECT_EQ(differing(0, 0, 290, 16), 0) << "above the mask";
+  EXPECT_EQ(differing(0, 374, 290, 390), 0) << "below the mask";
+  EXPECT_EQ(differing(0, 0, 16, 390), 0) << "left of the mask";
+  // What the mask hides takes no touch either.
+  const pf::Point hidden = panel->scroll->localToContent(60, 8);
+  for (auto o : pf::display::hitList(hidden.x, hidden.y)) EXPECT_NE(o->name, "adIcon");
+  (void)hub;
+}
+
 TEST_F(OtherGames, AgainstTheLocalServiceWithRealIcons) {
   gs::LocalService service;
   auto ports = service.start({});
