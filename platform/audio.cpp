@@ -70,7 +70,7 @@ Thirds now() { return Runtime::current().now(); }
 bool recording(const AudioState& s) { return s.backend == Backend::Recording; }
 
 void record(AudioState& s, std::string op, std::string file, int channel, int loops = 0, float volume = 0) {
-  if (!recording(s)) return;
+  if (!recording(s) || !Runtime::current().options().keepTestLogs) return;
   s.calls.push_back({Runtime::current().frameIndex(), std::move(op), std::move(file), channel, loops, volume});
 }
 

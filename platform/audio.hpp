@@ -76,7 +76,7 @@ struct ChannelInfo {
 };
 ChannelInfo channelInfo(int channel);
 
-// The recording backend's log: one entry per call.
+// The recording backend's log: one entry per call, kept only while the runtime keeps its test logs.
 struct Call {
   int64_t frame = 0;
   std::string op;  // "load", "play", "stop", "pause", "resume", "setVolume"
