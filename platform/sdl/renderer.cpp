@@ -284,18 +284,26 @@ void Renderer::sweepPictures(const Group& root, size_t unusedBudget) {
     if (o->kind == ObjKind::Group)
       for (const auto& c : static_cast<const Group*>(o)->children()) stack.push_back(c.get());
   }
-  // Unused pictures that may stay, the most recently drawn first, while they fit the budget.
-  std::vector<std::pair<int64_t, const std::string*>> spare;
+  // Unused pictures that may stay: the most recently drawn first (the smaller first among those drawn
+  // last on the same frame), each that still fits the budget.
+  struct Spare {
+    int64_t lastUsed;
+    size_t bytes;
+    const std::string* key;
+  };
+  std::vector<Spare> spare;
   for (const auto& [key, p] : pictures_)
-    if (!used.count(key) && p.resource && unusedBudget > 0) spare.emplace_back(p.lastUsed, &key);
-  std::sort(spare.begin(), spare.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (!used.count(key) && p.resource && unusedBudget > 0)
+      spare.push_back({p.lastUsed, static_cast<size_t>(p.w) * static_cast<size_t>(p.h) * 4, &key});
+  std::sort(spare.begin(), spare.end(), [](const Spare& a, const Spare& b) {
+    return a.lastUsed != b.lastUsed ? a.lastUsed > b.lastUsed : a.bytes < b.bytes;
+  });
   std::unordered_set<std::string> kept;
   size_t bytes = 0;
-  for (const auto& [last, key] : spare) {
-    const Picture& p = pictures_.at(*key);
-    bytes += static_cast<size_t>(p.w) * static_cast<size_t>(p.h) * 4;
-    if (bytes > unusedBudget) break;
-    kept.insert(*key);
+  for (const Spare& sp : spare) {
+    if (bytes + sp.bytes > unusedBudget) continue;
+    bytes += sp.bytes;
+    kept.insert(*sp.key);
   }
   for (auto it = pictures_.begin(); it != pictures_.end();) {
     if (used.count(it->first) || kept.count(it->first)) {
