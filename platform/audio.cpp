@@ -15,6 +15,7 @@
 #include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "platform/runtime.hpp"
+#include "platform/scene.hpp"
 
 namespace pf::audio {
 namespace {
@@ -25,6 +26,7 @@ bool g_mixerOpen = false;
 struct Loaded {
   double durationMs = 0;
   Mix_Chunk* chunk = nullptr;  // mixer backend; null for a silent sound
+  uint64_t usedIn = 0;         // the scene purges counted when it was last loaded or played
 };
 
 struct Channel {
@@ -48,6 +50,7 @@ struct AudioState {
   std::unordered_set<std::string> logged;
   std::array<Channel, kChannels> channels;
   std::vector<Call> calls;
+  uint64_t purges = 0;  // scene purges seen
 
   AudioState() {
     // Natural ends are noticed in the completions phase of each frame.
@@ -83,8 +86,12 @@ void logOnce(AudioState& s, const std::string& file, const std::string& why) {
 
 Loaded& loaded(AudioState& s, const std::string& file) {
   auto it = s.cache.find(file);
-  if (it != s.cache.end()) return it->second;
+  if (it != s.cache.end()) {
+    it->second.usedIn = s.purges;
+    return it->second;
+  }
   Loaded& l = s.cache[file];
+  l.usedIn = s.purges;
   auto path = files::pathFor(files::Base::Resource, file);
   std::optional<std::string> bytes = path ? files::readFile(*path) : std::nullopt;
   if (!bytes) {
@@ -125,8 +132,29 @@ void runAll(std::vector<Completion>& list) {
   for (auto& [fn, ev] : list) fn(ev);
 }
 
+// Decoded sounds that no channel holds and nothing has loaded or played since the scene purge before
+// the last one are let go; a later play decodes them again.
+void releaseUnused(AudioState& s) {
+  std::unordered_set<std::string> held;
+  for (const Channel& c : s.channels)
+    if (c.mode != ChannelMode::Free) held.insert(c.sound.file);
+  for (auto it = s.cache.begin(); it != s.cache.end();) {
+    Loaded& l = it->second;
+    if (l.chunk && l.usedIn + 1 < s.purges && !held.count(it->first)) {
+      Mix_FreeChunk(l.chunk);
+      it = s.cache.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 void tick() {
   auto& s = st();
+  if (scene::purgeCount() != s.purges) {
+    s.purges = scene::purgeCount();
+    releaseUnused(s);
+  }
   std::vector<Completion> done;
   Thirds t = now();
   for (int ch = 1; ch <= kChannels; ++ch) {
@@ -253,6 +281,12 @@ Sound loadSound(const std::string& file) {
   loaded(s, file);
   record(s, "load", file, 0);
   return Sound{file};
+}
+
+size_t decodedSounds() {
+  size_t n = 0;
+  for (const auto& [file, l] : st().cache) n += l.chunk ? 1 : 0;
+  return n;
 }
 
 double duration(const Sound& sound) {
