@@ -127,8 +127,11 @@ void BM_PeakMemory(benchmark::State& state) {
   c["icons_oversized_MB"] = oversized["peak_kb"] / mb;
   c["icons_500_MB"] = many["peak_kb"] / mb;
   c["icons_500_rows"] = many["rows"];
-  c["icons_500_rss_first_MB"] = many["rss_after_opening_1_kb"] / mb;
-  c["icons_500_rss_last_MB"] = many["rss_after_opening_8_kb"] / mb;
+  c["icons_hub_MB"] = many["rss_at_hub_kb"] / mb;
+  c["icons_500_open1_MB"] = many["rss_open_1_kb"] / mb;
+  c["icons_500_closed1_MB"] = many["rss_closed_1_kb"] / mb;
+  c["icons_500_closed8_MB"] = many["rss_closed_8_kb"] / mb;
+  c["icons_oversized_closed20_MB"] = oversized["rss_closed_20_kb"] / mb;
   c["tour_MB"] = tour["peak_kb"] / mb;
   for (int t = 1; t <= 3; ++t) c["tour" + std::to_string(t) + "_rss_MB"] = tour["rss_after_tour_" + std::to_string(t) + "_kb"] / mb;
   c["busiest_stage"] = tour["busiest_stage"];

@@ -20,6 +20,7 @@
 #include "platform/random.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
+#include "bench/result_stand_ins.hpp"
 #include "stages/built_stages.hpp"
 
 namespace {
@@ -37,15 +38,7 @@ int64_t simulate(const SimStage& s) {
   game::registerScenes();
   pf::random::seed(static_cast<uint64_t>(s.stage));
   bool ended = false;
-  auto& popups = game::playScene::popups();
-  popups.win = [&](int, int, int, std::vector<int>, std::function<void()>) {
-    ended = true;
-    return std::make_shared<pf::Group>();
-  };
-  popups.fail = [&](int, int, std::function<void()>) {
-    ended = true;
-    return std::make_shared<pf::Group>();
-  };
+  bench::endAtResultPopups(ended);
   pf::scene::gotoScene(game::scenes::stageHome(s.stage));
   s.play(pf::headless::frame(), [&] { return ended; });
   int64_t frames = rt->frameIndex();

@@ -42,6 +42,7 @@
 #include "platform/sdl/renderer.hpp"
 #include "platform/sdl/text.hpp"
 #include "platform/system.hpp"
+#include "bench/result_stand_ins.hpp"
 #include "stages/built_stages.hpp"
 
 namespace {
@@ -166,7 +167,7 @@ int startOnly() {
   return 0;
 }
 
-// Opens the list, lets every answer and download come in (or 20 s pass), draws, closes.
+// Opens the list, lets the answer and every download come in (or 60 s pass), draws, closes.
 int icons(const std::string& service, int openings) {
   Game g;
   if (!g.start()) return 2;
@@ -176,18 +177,16 @@ int icons(const std::string& service, int openings) {
   for (int i = 1; i <= openings; ++i) {
     auto panel = game::popup::popupAd::make();
     pf::display::stage().insert(panel);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    size_t rows = 0, quiet = 0;
-    while (std::chrono::steady_clock::now() < until && quiet < 30) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto rows = [&] { return panel->scroll->content()->numChildren(); };
+    while (std::chrono::steady_clock::now() < until && (panel->opening->res.empty() || rows() < panel->opening->res.size()))
       pf::headless::step(1);
-      const size_t now = panel->scroll->content()->numChildren();
-      quiet = (now == rows && now > 0) ? quiet + 1 : 0;
-      rows = now;
-    }
+    pf::headless::step(3);
+    if (i == 1) print("rows", static_cast<double>(rows()));
+    print("rss_open_" + std::to_string(i) + "_kb", statusKb("VmRSS"));
     panel->close();
     pf::headless::step(3);
-    if (i == 1) print("rows", static_cast<double>(rows));
-    if (i == 1 || i == openings) print("rss_after_opening_" + std::to_string(i) + "_kb", statusKb("VmRSS"));
+    print("rss_closed_" + std::to_string(i) + "_kb", statusKb("VmRSS"));
   }
   print("cached_pictures_after", static_cast<double>(g.drawer().cachedPictures()));
   print("peak_kb", statusKb("VmHWM"));
@@ -214,16 +213,8 @@ int tour(int tours, const std::string& listFile) {
   Game g;
   if (!g.start()) return 2;
   g.home();
-  auto& popups = game::playScene::popups();
   bool ended = false;
-  popups.win = [&](int, int, int, std::vector<int>, std::function<void()>) {
-    ended = true;
-    return std::make_shared<pf::Group>();
-  };
-  popups.fail = [&](int, int, std::function<void()>) {
-    ended = true;
-    return std::make_shared<pf::Group>();
-  };
+  bench::endAtResultPopups(ended);
   std::set<std::string> busiest;
   double busiestBytes = 0;
   int busiestStage = 0;

@@ -251,11 +251,13 @@ const Renderer::TextTexture* Renderer::textTexture(const std::string& fontName, 
   return &tt;
 }
 
-void Renderer::sweepTexts() {
-  // Texts that changed (clocks, scores) leave textures behind; drop those unused for three seconds.
-  if (frame_ % 30 != 0 && texts_.size() < 4096) return;
+void Renderer::sweepTexts(bool undrawnNow) {
+  // Texts that changed (clocks, scores) leave textures behind; drop those unused for three seconds, and
+  // after a group's removal those this frame did not draw.
+  if (!undrawnNow && frame_ % 30 != 0 && texts_.size() < 4096) return;
+  const bool all = undrawnNow || texts_.size() >= 4096;
   for (auto it = texts_.begin(); it != texts_.end();) {
-    if (it->second.lastUsed < frame_ - 90 || (texts_.size() >= 4096 && it->second.lastUsed < frame_)) {
+    if (it->second.lastUsed < frame_ - 90 || (all && it->second.lastUsed < frame_)) {
       if (it->second.tex) SDL_DestroyTexture(it->second.tex);
       it = texts_.erase(it);
     } else {
@@ -317,6 +319,7 @@ void Renderer::sweepPictures(const Group& root, size_t unusedBudget) {
 
 void Renderer::draw(const Group& root, const Viewport& vp) {
   ++frame_;
+  bool textsOfRemovedGroups = false;
   if (Runtime::exists() && scene::purgeCount() != seenPurges_) {
     seenPurges_ = scene::purgeCount();
     seenGroupRemovals_ = display::groupRemovals();
@@ -324,6 +327,7 @@ void Renderer::draw(const Group& root, const Viewport& vp) {
   } else if (Runtime::exists() && display::groupRemovals() != seenGroupRemovals_) {
     seenGroupRemovals_ = display::groupRemovals();
     sweepPictures(root, kUnusedPictureBudget);
+    textsOfRemovedGroups = true;
   }
   vp_ = vp;
   SDL_RenderSetClipRect(r_, nullptr);
@@ -333,7 +337,7 @@ void Renderer::draw(const Group& root, const Viewport& vp) {
   Ctx base;
   base.m = {vp.scale, 0, 0, vp.scale, vp.offsetX, vp.offsetY};
   drawNode(root, base);
-  sweepTexts();
+  sweepTexts(textsOfRemovedGroups);
 }
 
 void Renderer::drawNode(const DisplayObject& obj, const Ctx& parent) {

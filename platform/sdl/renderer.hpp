@@ -5,6 +5,7 @@
 // Pictures that nothing left in the tree (shown or hidden) uses are let go: all of them after a scene
 // purge; after a group's removal those from outside the resource folder at once and the others beyond
 // kUnusedPictureBudget bytes, the longest unused first, so a popup opened again finds its pictures.
+// Text textures go three seconds after their last use, or after a group's removal when not drawn.
 #include <SDL.h>
 
 #include <cstdint>
@@ -65,7 +66,7 @@ class Renderer {
   void drawRect(const Rect& r, const Ctx& c);
   void drawText(const Text& t, const Ctx& c);
   void drawPlaceholder(const DisplayObject& obj, const std::string& file, const Ctx& c);
-  void sweepTexts();
+  void sweepTexts(bool undrawnNow);
   void sweepPictures(const Group& root, size_t unusedBudget);
 
   SDL_Renderer* r_;
