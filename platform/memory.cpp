@@ -11,4 +11,6 @@ void returnLargeBlocks() {
   mallopt(M_TRIM_THRESHOLD, 256 * 1024);
 }
 
+void giveBackFreed() { malloc_trim(0); }
+
 }  // namespace pf::memory

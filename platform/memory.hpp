@@ -8,4 +8,8 @@ namespace pf::memory {
 // could reuse. Called once at the start of a program, before anything large is allocated.
 void returnLargeBlocks();
 
+// Hands the free pages inside the heap back to the system: for after freeing much in small blocks
+// (many small pictures and texts), which the heap would otherwise keep.
+void giveBackFreed();
+
 }  // namespace pf::memory

@@ -10,6 +10,7 @@
 
 #include "platform/files.hpp"
 #include "platform/log.hpp"
+#include "platform/memory.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 #include "platform/sdl/text.hpp"
@@ -259,6 +260,7 @@ void Renderer::sweepTexts(bool undrawnNow) {
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (it->second.lastUsed < frame_ - 90 || (all && it->second.lastUsed < frame_)) {
       if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      freedBytes_ += static_cast<size_t>(it->second.w) * static_cast<size_t>(it->second.h) * 4;
       it = texts_.erase(it);
     } else {
       ++it;
@@ -307,14 +309,17 @@ void Renderer::sweepPictures(const Group& root, size_t unusedBudget) {
     bytes += sp.bytes;
     kept.insert(*sp.key);
   }
+  size_t freed = 0;
   for (auto it = pictures_.begin(); it != pictures_.end();) {
     if (used.count(it->first) || kept.count(it->first)) {
       ++it;
       continue;
     }
     if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+    freed += static_cast<size_t>(it->second.w) * static_cast<size_t>(it->second.h) * 4;
     it = pictures_.erase(it);
   }
+  freedBytes_ += freed;
 }
 
 void Renderer::draw(const Group& root, const Viewport& vp) {
@@ -338,6 +343,11 @@ void Renderer::draw(const Group& root, const Viewport& vp) {
   base.m = {vp.scale, 0, 0, vp.scale, vp.offsetX, vp.offsetY};
   drawNode(root, base);
   sweepTexts(textsOfRemovedGroups);
+  // Many small textures freed leave holes in the heap that it would keep.
+  if (freedBytes_ >= kGiveBackBytes) {
+    freedBytes_ = 0;
+    memory::giveBackFreed();
+  }
 }
 
 void Renderer::drawNode(const DisplayObject& obj, const Ctx& parent) {

@@ -40,6 +40,7 @@ class Renderer {
   size_t cachedTexts() const { return texts_.size(); }
 
   static constexpr size_t kUnusedPictureBudget = 8u << 20;
+  static constexpr size_t kGiveBackBytes = 4u << 20;  // freed texture bytes that send the heap's free pages back
 
  private:
   struct Picture {
@@ -77,6 +78,7 @@ class Renderer {
   int64_t frame_ = 0;
   uint64_t seenPurges_ = 0;
   uint64_t seenGroupRemovals_ = 0;
+  size_t freedBytes_ = 0;  // since the heap last gave its free pages back
   bool hasClip_ = false;
   SDL_Rect clip_{};
 };
