@@ -135,10 +135,10 @@ void BM_PeakMemory(benchmark::State& state) {
   c["tour_MB"] = tour["peak_kb"] / mb;
   for (int t = 1; t <= 3; ++t) c["tour" + std::to_string(t) + "_rss_MB"] = tour["rss_after_tour_" + std::to_string(t) + "_kb"] / mb;
   c["busiest_stage"] = tour["busiest_stage"];
+  // The tours against the bare program holding the pictures of their busiest moment; the lists hold
+  // their own rows' icons and texts while open, and are measured by what stays once they are closed.
   const double base = bareBusy["peak_kb"];
-  double worst = 0;
-  for (auto* f : {&start, &oversized, &many, &tour}) worst = std::max(worst, (*f)["peak_kb"]);
-  c["peak_over_bare"] = base > 0 ? worst / base : 0;
+  c["tour_over_bare"] = base > 0 ? tour["peak_kb"] / base : 0;
   double failed = 0;
   for (auto* f : {&start, &oversized, &many, &tour, &bare, &bareBusy}) failed += (*f)["failed"];
   c["failed_runs"] = failed;
