@@ -4,6 +4,7 @@
 #include "platform/desktop.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
+#include "platform/memory.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -41,6 +42,7 @@ bool parsePort(const char* text, std::string* port) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  pf::memory::returnLargeBlocks();
   // Our own flags are taken out; the rest are the launch arguments.
   std::vector<const char*> launch{argc > 0 ? argv[0] : "miralune"};
   for (int i = 1; i < argc; ++i) {

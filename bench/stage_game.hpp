@@ -4,8 +4,8 @@
 // game ended (the real ones record and upload, which is not the stage's cost).
 #include <functional>
 #include <memory>
-#include <vector>
 
+#include "bench/result_stand_ins.hpp"
 #include "game/global1.hpp"
 #include "game/playScene.hpp"
 #include "game/registry.hpp"
@@ -29,15 +29,7 @@ inline std::unique_ptr<pf::Runtime> startStageGame(int stage, bool& ended, const
   game::registerScenes();
   pf::random::seed(static_cast<uint64_t>(stage));
   ended = false;
-  auto& popups = game::playScene::popups();
-  popups.win = [&ended](int, int, int, std::vector<int>, std::function<void()>) {
-    ended = true;
-    return std::make_shared<pf::Group>();
-  };
-  popups.fail = [&ended](int, int, std::function<void()>) {
-    ended = true;
-    return std::make_shared<pf::Group>();
-  };
+  bench::endAtResultPopups(ended);
   pf::scene::gotoScene(game::scenes::stageHome(stage));
   return rt;
 }

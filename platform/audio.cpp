@@ -17,6 +17,7 @@
 #include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "platform/runtime.hpp"
+#include "platform/scene.hpp"
 
 namespace pf::audio {
 namespace {
@@ -38,6 +39,7 @@ struct Loaded {
   double durationMs = 0;
   Mix_Chunk* chunk = nullptr;  // mixer backend; null for a silent sound
   bool forDevice = false;      // decoding for the open device was tried
+  uint64_t usedIn = 0;         // the scene purges counted when it was last loaded or played
 };
 
 struct Channel {
@@ -62,6 +64,7 @@ struct AudioState {
   std::unordered_set<std::string> logged;
   std::array<Channel, kChannels> channels;
   std::vector<Call> calls;
+  uint64_t purges = 0;  // scene purges seen
 
   AudioState() {
     // Natural ends are noticed in the completions phase of each frame.
@@ -84,7 +87,7 @@ Thirds now() { return Runtime::current().now(); }
 bool recording(const AudioState& s) { return s.backend == Backend::Recording; }
 
 void record(AudioState& s, std::string op, std::string file, int channel, int loops = 0, float volume = 0) {
-  if (!recording(s)) return;
+  if (!recording(s) || !Runtime::current().options().keepTestLogs) return;
   s.calls.push_back({Runtime::current().frameIndex(), std::move(op), std::move(file), channel, loops, volume});
 }
 
@@ -99,6 +102,7 @@ void logOnce(AudioState& s, const std::string& file, const std::string& why) {
 Loaded& loaded(AudioState& s, const std::string& file) {
   auto [it, fresh] = s.cache.try_emplace(file);
   Loaded& l = it->second;
+  l.usedIn = s.purges;
   const bool device = s.backend == Backend::Mixer && g_mixerOpen;
   if (!fresh && (l.forDevice || !device)) return l;
   l.forDevice = device;
@@ -180,9 +184,30 @@ void settle(bool wait = false) {
   }
 }
 
+// Decoded sounds that no channel holds and nothing has loaded or played since the scene purge before
+// the last one are let go; a later play decodes them again.
+void releaseUnused(AudioState& s) {
+  std::unordered_set<std::string> held;
+  for (const Channel& c : s.channels)
+    if (c.mode != ChannelMode::Free) held.insert(c.sound.file);
+  for (auto it = s.cache.begin(); it != s.cache.end();) {
+    Loaded& l = it->second;
+    if (l.chunk && l.usedIn + 1 < s.purges && !held.count(it->first)) {
+      Mix_FreeChunk(l.chunk);
+      it = s.cache.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 void tick() {
   settle();
   auto& s = st();
+  if (scene::purgeCount() != s.purges) {
+    s.purges = scene::purgeCount();
+    releaseUnused(s);
+  }
   std::vector<Completion> done;
   Thirds t = now();
   for (int ch = 1; ch <= kChannels; ++ch) {
@@ -338,6 +363,12 @@ Sound loadSound(const std::string& file) {
   loaded(s, file);
   record(s, "load", file, 0);
   return Sound{file};
+}
+
+size_t decodedSounds() {
+  size_t n = 0;
+  for (const auto& [file, l] : st().cache) n += l.chunk ? 1 : 0;
+  return n;
 }
 
 double duration(const Sound& sound) {

@@ -9,6 +9,7 @@
 //
 // A missing or unreadable file gives a silent sound (logged once per file): it still takes a channel
 // for its play, of length 0, so finite plays of it end on the next frame and endless ones stay.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -59,8 +60,11 @@ struct PlayOptions {
   std::function<void(const CompleteEvent&)> onComplete = nullptr;
 };
 
-// Loads the file (relative to the resource folder) whole, once per runtime.
+// Loads the file (relative to the resource folder) whole, once per runtime. A decoded sound that stays
+// unused over two scene purges is let go while no channel holds it, and decoded again when next played.
 Sound loadSound(const std::string& file);
+// Sounds held decoded for the device (the mixer backend).
+size_t decodedSounds();
 // Length of one pass in ms (0 for a silent sound).
 double duration(const Sound& sound);
 
@@ -89,7 +93,7 @@ struct ChannelInfo {
 };
 ChannelInfo channelInfo(int channel);
 
-// The recording backend's log: one entry per call.
+// The recording backend's log: one entry per call, kept only while the runtime keeps its test logs.
 struct Call {
   int64_t frame = 0;
   std::string op;  // "load", "play", "stop", "pause", "resume", "setVolume"

@@ -19,7 +19,12 @@ long countLive(const std::vector<Weak>& objects) {
 
 long keyAndSystemListeners() { return static_cast<long>(rs().events.key.size() + rs().events.system.size()); }
 
-long liveSprites() { return countLive(rs().sprites); }
+long liveSprites() {
+  return static_cast<long>(std::count_if(rs().sprites.begin(), rs().sprites.end(), [](const auto& p) {
+    auto sp = p.sprite.lock();
+    return sp && !sp->isRemoved();
+  }));
+}
 
 long trackedTouches() { return static_cast<long>(rs().touches.size()); }
 

@@ -8,7 +8,7 @@ namespace pf::diagnostics {
 
 // Key and system-event listeners (runtime-wide, outside the per-frame and touch listeners).
 long keyAndSystemListeners();
-// Sprites not yet removed.
+// Playing sprites not yet removed.
 long liveSprites();
 // Touches being tracked.
 long trackedTouches();

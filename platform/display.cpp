@@ -99,6 +99,7 @@ void DisplayObject::markRemoved() {
   onTouch = nullptr;
   onTap = nullptr;
   if (Runtime::exists()) {
+    if (kind == ObjKind::Group) ++rs().groupRemovals;
     transition::cancelFor(this);
     releaseFocusOf(rs(), this);
     onRemoved();
@@ -286,6 +287,7 @@ void Sprite::play() {
   }
   if (playing_) return;
   playing_ = true;
+  if (Runtime::exists()) listPlayingSprite(*this);
   Thirds now = Runtime::exists() ? rs().now() : 0;
   double frameDur = msToThirds(s->time) / double(std::max(1, s->frameCount()));
   playStart_ = now - static_cast<Thirds>((frame_ - 1) * frameDur);
@@ -344,19 +346,43 @@ void Sprite::animate(Thirds now) {
   }
 }
 
+namespace {
+void insertBySerial(std::vector<RuntimeState::PlayingSprite>& v, RuntimeState::PlayingSprite e) {
+  auto at = std::upper_bound(v.begin(), v.end(), e.serial,
+                             [](uint64_t serial, const RuntimeState::PlayingSprite& p) { return serial < p.serial; });
+  v.insert(at, std::move(e));
+}
+}  // namespace
+
+void listPlayingSprite(Sprite& sp) {
+  if (sp.listed_ || sp.removed_) return;
+  sp.listed_ = true;
+  auto& s = rs();
+  RuntimeState::PlayingSprite e{sp.serial_, std::static_pointer_cast<Sprite>(sp.shared_from_this())};
+  if (s.spritesRunning) s.spritesStarted.push_back(std::move(e));
+  else insertBySerial(s.sprites, std::move(e));
+}
+
 void runSprites(RuntimeState& s) {
+  // Only playing sprites are visited: one that has finished or stopped costs nothing per frame.
   const Thirds now = s.now();
-  auto& v = s.sprites;
-  size_t n = v.size();
-  for (size_t i = 0; i < n; ++i)
-    if (auto sp = v[i].lock()) sp->animate(now);
-  std::erase_if(v, [](const auto& w) {
-    auto sp = w.lock();
-    return !sp || sp->isRemoved();
+  s.spritesRunning = true;
+  for (const auto& e : s.sprites)
+    if (auto sp = e.sprite.lock()) sp->animate(now);
+  s.spritesRunning = false;
+  std::erase_if(s.sprites, [](const RuntimeState::PlayingSprite& e) {
+    auto sp = e.sprite.lock();
+    if (sp && !sp->isRemoved() && sp->isPlaying()) return false;
+    if (sp) sp->listed_ = false;
+    return true;
   });
+  for (auto& e : s.spritesStarted) insertBySerial(s.sprites, std::move(e));
+  s.spritesStarted.clear();
 }
 
 namespace display {
+
+uint64_t groupRemovals() { return rs().groupRemovals; }
 
 Group& stage() { return *rs().stage; }
 float contentWidth() { return rs().contentW; }
@@ -418,7 +444,7 @@ std::shared_ptr<Sprite> newSprite(Group* parent, SheetOptions sheet, std::vector
   sp->sheet = std::move(sheet);
   if (sequences.empty()) sequences.push_back({"default", 1, sp->sheet.numFrames, {}, 1000, 0});
   sp->sequences = std::move(sequences);
-  rs().sprites.push_back(sp);
+  sp->serial_ = rs().id();
   return adopt(parent, sp);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Display list in content units. Objects are shared-owned by their parent group; a handle kept after
 // removal names a detached object on which every call is harmless.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,6 +15,13 @@ namespace pf {
 
 class Group;
 class DisplayObject;
+struct RuntimeState;
+class Sprite;
+struct SheetOptions;
+struct SpriteSequence;
+namespace display {
+std::shared_ptr<Sprite> newSprite(Group* parent, SheetOptions sheet, std::vector<SpriteSequence> sequences);
+}
 
 enum class ObjKind { Group, Image, Rect, RoundedRect, Text, Sprite };
 
@@ -207,9 +215,14 @@ class Sprite : public DisplayObject {
   // Source rectangle of the current frame in sheet units.
   Bounds frameRect() const;
 
-  void animate(Thirds now);  // called once per frame by the runtime
+  void animate(Thirds now);  // called once per frame by the runtime while it plays
 
  private:
+  friend void listPlayingSprite(Sprite& sp);
+  friend void runSprites(RuntimeState& s);
+  friend std::shared_ptr<Sprite> display::newSprite(Group*, SheetOptions, std::vector<SpriteSequence>);
+  uint64_t serial_ = 0;  // creation order in the runtime
+  bool listed_ = false;  // among the runtime's playing sprites
   int seq_ = 0;
   int frame_ = 1;
   bool playing_ = false;
@@ -249,6 +262,9 @@ void whenTouchEnds(int touchId, std::function<void(const TouchEvent&)> fn);
 // Text measurement; the desktop backend installs one over its fonts, the default estimates.
 using TextMeasurer = std::function<Point(const Text&)>;
 void setTextMeasurer(TextMeasurer m);
+
+// Groups removed so far in this runtime: what they held may no longer be drawn.
+uint64_t groupRemovals();
 
 // Hit list at a content point, topmost first (leaves before their groups).
 std::vector<std::shared_ptr<DisplayObject>> hitList(float x, float y);

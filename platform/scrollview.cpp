@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/events.hpp"
+#include "platform/imagesize.hpp"
+#include "platform/log.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transition.hpp"
 
@@ -34,6 +36,18 @@ void ScrollView::build(ScrollViewOptions o) {
   x = opts_.left;
   y = opts_.top;
   clip = Bounds{0, 0, opts_.width, opts_.height};
+  if (!opts_.maskFile.empty()) {
+    // The mask is centred on the view; what it hides is neither drawn nor touched.
+    if (auto m = display::maskArea(opts_.maskFile)) {
+      const float ox = (opts_.width - m->size.x) / 2, oy = (opts_.height - m->size.y) / 2;
+      clip->xMin = std::max(clip->xMin, ox + m->lit.xMin);
+      clip->yMin = std::max(clip->yMin, oy + m->lit.yMin);
+      clip->xMax = std::max(clip->xMin, std::min(clip->xMax, ox + m->lit.xMax));
+      clip->yMax = std::max(clip->yMin, std::min(clip->yMax, oy + m->lit.yMax));
+    } else {
+      log("scroll view: mask " + opts_.maskFile + " cannot be read; the view clips to its rectangle");
+    }
+  }
   lockX_ = opts_.horizontalScrollDisabled;
   lockY_ = opts_.verticalScrollDisabled;
   frameKey_ = "pf.scrollview." + std::to_string(g_nextView++);

@@ -41,7 +41,8 @@ struct ScrollViewOptions {
   Color scrollBarColor{0.3f, 0.3f, 0.3f, 0.5f};
   bool isBounceEnabled = true;
   float topPadding = 0, bottomPadding = 0, leftPadding = 0, rightPadding = 0;
-  // The picture the view is masked with. The view clips to its rectangle; the name is kept for tests.
+  // The picture the view is masked with, centred on it: the view clips to the part of its rectangle
+  // that the mask's lit pixels cover (to the rectangle alone when there is no mask or it cannot be read).
   std::string maskFile;
   std::function<bool(const ScrollEvent&)> listener;
 };

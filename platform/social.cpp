@@ -56,6 +56,10 @@ void serviceFrame() {
     if (p.to) p.to(p.ev);
 }
 
+void recordCall(SocialState& s, Call c) {
+  if (Runtime::current().options().keepTestLogs) s.calls.push_back(std::move(c));
+}
+
 void post(SocialState& s, Listener to, SocialEvent ev) { s.pending.push_back({std::move(to), std::move(ev)}); }
 
 void keep(const std::string& kind, const std::string& path, const std::string& method, const Params& params) {
@@ -79,7 +83,7 @@ std::string profileId() { return "local-" + system::deviceId(); }
 
 void login(const std::string& appId, const std::vector<std::string>& permissions, Listener listener) {
   auto& s = state();
-  s.calls.push_back({"login", appId, permissions, "", "", {}, 0});
+  recordCall(s, {"login", appId, permissions, "", "", {}, 0});
   s.current = listener;
   Outcome o = Outcome::Success;
   if (!s.outcomes.empty()) {
@@ -104,7 +108,7 @@ void login(const std::string& appId, const std::vector<std::string>& permissions
 
 void logout(Listener listener) {
   auto& s = state();
-  s.calls.push_back({"logout", "", {}, "", "", {}, 0});
+  recordCall(s, {"logout", "", {}, "", "", {}, 0});
   s.loggedIn = false;
   SocialEvent ev;
   ev.type = "session";
@@ -117,7 +121,7 @@ bool isLoggedIn() { return state().loggedIn; }
 uint64_t request(const std::string& path, const std::string& method, const Params& params) {
   auto& s = state();
   uint64_t id = s.nextId++;
-  s.calls.push_back({"request", "", {}, path, method, params, id});
+  recordCall(s, {"request", "", {}, path, method, params, id});
   SocialEvent ev;
   ev.type = "request";
   ev.requestId = id;
@@ -152,7 +156,7 @@ uint64_t request(const std::string& path, const std::string& method, const Param
 uint64_t showDialog(const std::string& action, const Params& params) {
   auto& s = state();
   uint64_t id = s.nextId++;
-  s.calls.push_back({"dialog", "", {}, action, "", params, id});
+  recordCall(s, {"dialog", "", {}, action, "", params, id});
   SocialEvent ev;
   ev.type = "dialog";
   ev.requestId = id;

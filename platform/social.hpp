@@ -58,6 +58,6 @@ struct Call {
   Params params;
   uint64_t id = 0;
 };
-const std::vector<Call>& calls();
+const std::vector<Call>& calls();  // kept only while the runtime keeps its test logs
 
 }  // namespace pf::social

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <map>
 #include <random>
 
 #include "platform/files.hpp"
@@ -37,12 +38,15 @@ struct SystemState {
   LaunchArgs launch;
   bool statusBarHidden = false;
   Record record;
-  std::vector<AlertCallback> alertCallbacks;  // by alert id - 1
+  int lastAlert = 0;
+  std::map<int, AlertCallback> unanswered;  // callbacks of the alerts not yet answered, by id
   std::deque<PendingAnswer> answers;          // run in the next frame
   std::vector<pid_t> children;                // openers not yet reaped
 };
 
 void serviceFrame();
+
+bool keepLogs() { return Runtime::current().options().keepTestLogs; }
 
 SystemState& state() {
   auto& rt = Runtime::current();
@@ -171,7 +175,7 @@ bool openURL(const std::string& url) {
     log("openURL: refused an address that is not http or https");
     return false;
   }
-  s.record.openedUrls.push_back(url);
+  if (keepLogs()) s.record.openedUrls.push_back(url);
   if (!s.desktop) return true;
   return spawnOpener(s, url);
 }
@@ -179,9 +183,9 @@ bool openURL(const std::string& url) {
 int showAlert(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
               AlertCallback done) {
   auto& s = state();
-  int id = static_cast<int>(s.record.alerts.size()) + 1;
-  s.record.alerts.push_back({id, title, message, buttons, false});
-  s.alertCallbacks.push_back(done);
+  int id = ++s.lastAlert;
+  if (keepLogs()) s.record.alerts.push_back({id, title, message, buttons, false});
+  s.unanswered[id] = std::move(done);
   if (!s.desktop) return id;  // a test answers it
 
   int chosen = -1;
@@ -214,11 +218,11 @@ int showAlert(const std::string& title, const std::string& message, const std::v
 
 bool answerAlert(int id, int index) {
   auto& s = state();
-  if (id < 1 || id > static_cast<int>(s.record.alerts.size())) return false;
-  auto& a = s.record.alerts[static_cast<size_t>(id - 1)];
-  if (a.answered) return false;
-  a.answered = true;
-  s.answers.push_back({std::move(s.alertCallbacks[static_cast<size_t>(id - 1)]), index});
+  auto it = s.unanswered.find(id);
+  if (it == s.unanswered.end()) return false;
+  if (id <= static_cast<int>(s.record.alerts.size())) s.record.alerts[static_cast<size_t>(id - 1)].answered = true;
+  s.answers.push_back({std::move(it->second), index});
+  s.unanswered.erase(it);
   return true;
 }
 

@@ -50,7 +50,7 @@ bool statusBarHidden();
 // A console line (pf::log).
 void print(const std::string& line);
 
-// What the headless form records, for tests.
+// What the headless form records, for tests: the lists only while the runtime keeps its test logs.
 struct Alert {
   int id = 0;
   std::string title, message;

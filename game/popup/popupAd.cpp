@@ -101,13 +101,25 @@ void Panel::addRow(int index, const std::string& iconName) {
     return self ? self->iconListener(index, e) : true;
   };
 
-  const auto size = pf::display::naturalSize(iconName, pf::files::Base::Temporary).value_or(pf::Point{0, 0});
-  auto icon = pf::display::newImage(row.get(), iconName, size.x, size.y);
-  icon->base = pf::files::Base::Temporary;
-  icon->anchorX = icon->anchorY = 0;
-  icon->xScale = icon->yScale = 0.5f;
-  icon->name = "adIcon";
-  icon->onTouch = listener;
+  // The size comes from the file's header: a picture too big for the row is never decoded.
+  const auto size = pf::display::headerSize(iconName, pf::files::Base::Temporary);
+  if (size && size->x <= kIconMaxPixels && size->y <= kIconMaxPixels) {
+    auto icon = pf::display::newImage(row.get(), iconName, size->x, size->y);
+    icon->base = pf::files::Base::Temporary;
+    icon->anchorX = icon->anchorY = 0;
+    icon->xScale = icon->yScale = 0.5f;
+    icon->name = "adIcon";
+    icon->onTouch = listener;
+  } else {
+    pf::log("other games: icon " + std::to_string(index) +
+            (size ? " of " + std::to_string(static_cast<int>(size->x)) + " x " +
+                        std::to_string(static_cast<int>(size->y)) + " pixels is above " +
+                        std::to_string(static_cast<int>(kIconMaxPixels)) + " x " +
+                        std::to_string(static_cast<int>(kIconMaxPixels))
+                  : " is no picture of a known format") +
+            "; its row goes without it");
+    removeFile(iconName);
+  }
 
   auto title = pf::display::newText(row.get(), item.Name, 165, 10, font, 14, 180);
   title->setFillColor(0, 0, 1);

@@ -52,6 +52,9 @@ class Panel : public PopupGroup {
   void onRemoved() override;
 };
 
+// The largest icon in pixels a side: the row shows it at half size, so it stays inside the row's width.
+inline constexpr float kIconMaxPixels = 512;
+
 // The icon file of item index (from 1) of an opening, in the temporary folder.
 std::string iconFile(int opening, int index);
 

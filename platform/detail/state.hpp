@@ -157,7 +157,15 @@ struct RuntimeState {
   std::shared_ptr<Group> stage;
   std::vector<InputEvent> input;
   std::unordered_map<int, TouchTrack> touches;
-  std::vector<std::weak_ptr<Sprite>> sprites;
+  // The playing sprites, in creation order; a sprite joins when it plays and leaves once it stops.
+  struct PlayingSprite {
+    uint64_t serial = 0;
+    std::weak_ptr<Sprite> sprite;
+  };
+  std::vector<PlayingSprite> sprites;
+  std::vector<PlayingSprite> spritesStarted;  // started while the sprite phase runs: joined after it
+  bool spritesRunning = false;
+  uint64_t groupRemovals = 0;  // groups removed so far (with their children)
   display::TextMeasurer measurer;
 
   TimerState timers;

@@ -10,6 +10,7 @@
 
 #include "platform/files.hpp"
 #include "platform/log.hpp"
+#include "platform/memory.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 #include "platform/sdl/text.hpp"
@@ -222,8 +223,13 @@ std::string Renderer::pictureKey(const std::string& file, files::Base base) {
 
 const Renderer::Picture& Renderer::picture(const std::string& file, files::Base base, bool sheet) {
   const std::string key = pictureKey(file, base);
-  if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
+  if (auto it = pictures_.find(key); it != pictures_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second;
+  }
   Picture& p = pictures_[key];
+  p.resource = base == files::Base::Resource;
+  p.lastUsed = frame_;
   std::string why = "no such file";
   if (auto path = files::pathFor(base, file); path && files::exists(*path)) {
     if (SDL_Surface* s = IMG_Load(path->c_str())) {
@@ -305,12 +311,15 @@ const Renderer::TextTexture* Renderer::textTexture(const std::string& fontName, 
   return &tt;
 }
 
-void Renderer::sweepTexts() {
-  // Texts that changed (clocks, scores) leave textures behind; drop those unused for three seconds.
-  if (frame_ % 30 != 0 && texts_.size() < 4096) return;
+void Renderer::sweepTexts(bool undrawnNow) {
+  // Texts that changed (clocks, scores) leave textures behind; drop those unused for three seconds, and
+  // after a group's removal those this frame did not draw.
+  if (!undrawnNow && frame_ % 30 != 0 && texts_.size() < 4096) return;
+  const bool all = undrawnNow || texts_.size() >= 4096;
   for (auto it = texts_.begin(); it != texts_.end();) {
-    if (it->second.lastUsed < frame_ - 90 || (texts_.size() >= 4096 && it->second.lastUsed < frame_)) {
+    if (it->second.lastUsed < frame_ - 90 || (all && it->second.lastUsed < frame_)) {
       if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      freedBytes_ += static_cast<size_t>(it->second.w) * static_cast<size_t>(it->second.h) * 4;
       it = texts_.erase(it);
     } else {
       ++it;
@@ -324,7 +333,7 @@ std::set<std::string> Renderer::cachedPictureFiles() const {
   return files;
 }
 
-void Renderer::sweepPictures(const Group& root) {
+void Renderer::sweepPictures(const Group& root, size_t unusedBudget) {
   std::unordered_set<std::string> used;
   std::vector<const DisplayObject*> stack{&root};
   while (!stack.empty()) {
@@ -338,21 +347,51 @@ void Renderer::sweepPictures(const Group& root) {
     if (o->kind == ObjKind::Group)
       for (const auto& c : static_cast<const Group*>(o)->children()) stack.push_back(c.get());
   }
+  // Unused pictures that may stay: the most recently drawn first (the smaller first among those drawn
+  // last on the same frame), each that still fits the budget.
+  struct Spare {
+    int64_t lastUsed;
+    size_t bytes;
+    const std::string* key;
+  };
+  std::vector<Spare> spare;
+  for (const auto& [key, p] : pictures_)
+    if (!used.count(key) && p.resource && unusedBudget > 0)
+      spare.push_back({p.lastUsed, static_cast<size_t>(p.w) * static_cast<size_t>(p.h) * 4, &key});
+  std::sort(spare.begin(), spare.end(), [](const Spare& a, const Spare& b) {
+    return a.lastUsed != b.lastUsed ? a.lastUsed > b.lastUsed : a.bytes < b.bytes;
+  });
+  std::unordered_set<std::string> kept;
+  size_t bytes = 0;
+  for (const Spare& sp : spare) {
+    if (bytes + sp.bytes > unusedBudget) continue;
+    bytes += sp.bytes;
+    kept.insert(*sp.key);
+  }
+  size_t freed = 0;
   for (auto it = pictures_.begin(); it != pictures_.end();) {
-    if (used.count(it->first)) {
+    if (used.count(it->first) || kept.count(it->first)) {
       ++it;
       continue;
     }
     if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+    freed += static_cast<size_t>(it->second.w) * static_cast<size_t>(it->second.h) * 4;
     it = pictures_.erase(it);
   }
+  freedBytes_ += freed;
 }
 
 void Renderer::draw(const Group& root, const Viewport& vp) {
   ++frame_;
+  bool textsOfRemovedGroups = false;
   if (Runtime::exists() && scene::purgeCount() != seenPurges_) {
     seenPurges_ = scene::purgeCount();
-    sweepPictures(root);
+    seenGroupRemovals_ = display::groupRemovals();
+    sweepPictures(root, 0);
+  } else if (Runtime::exists() && display::groupRemovals() != seenGroupRemovals_) {
+    seenGroupRemovals_ = display::groupRemovals();
+    sweepPictures(root, kUnusedPictureBudget);
+    textsOfRemovedGroups = true;
   }
   vp_ = vp;
   SDL_RenderSetClipRect(r_, nullptr);
@@ -362,7 +401,12 @@ void Renderer::draw(const Group& root, const Viewport& vp) {
   Ctx base;
   base.m = {vp.scale, 0, 0, vp.scale, vp.offsetX, vp.offsetY};
   drawNode(root, base);
-  sweepTexts();
+  sweepTexts(textsOfRemovedGroups);
+  // Many small textures freed leave holes in the heap that it would keep.
+  if (freedBytes_ >= kGiveBackBytes) {
+    freedBytes_ = 0;
+    memory::giveBackFreed();
+  }
 }
 
 void Renderer::drawNode(const DisplayObject& obj, const Ctx& parent) {

@@ -2,7 +2,10 @@
 // Draws the display list with an SDL_Renderer: nested transforms, alpha and tint composed down the
 // tree, images and sprite frames from textures cached by file, rects and rounded rects, texts with
 // SDL_ttf cached by content and style, and group clipping (a rotated clip by its bounding box).
-// After a scene purge, pictures that nothing left in the tree (shown or hidden) uses are let go.
+// Pictures that nothing left in the tree (shown or hidden) uses are let go: all of them after a scene
+// purge; after a group's removal those from outside the resource folder at once and the others beyond
+// kUnusedPictureBudget bytes, the longest unused first, so a popup opened again finds its pictures.
+// Text textures go three seconds after their last use, or after a group's removal when not drawn.
 #include <SDL.h>
 
 #include <cstdint>
@@ -35,12 +38,17 @@ class Renderer {
 
   std::set<std::string> cachedPictureFiles() const;
 
+  static constexpr size_t kUnusedPictureBudget = 8u << 20;
+  static constexpr size_t kGiveBackBytes = 4u << 20;  // freed texture bytes that send the heap's free pages back
+
  private:
   struct Picture {
     SDL_Texture* tex = nullptr;  // null: missing or unreadable
     int w = 0, h = 0;
     // Sprite sheets: which columns and rows of pixels are fully transparent (empty when not known).
     std::vector<bool> clearColumns, clearRows;
+    bool resource = true;  // from the resource folder
+    int64_t lastUsed = 0;  // the frame that last drew it
   };
   struct TextTexture {
     SDL_Texture* tex = nullptr;
@@ -61,8 +69,8 @@ class Renderer {
   void drawRect(const Rect& r, const Ctx& c);
   void drawText(const Text& t, const Ctx& c);
   void drawPlaceholder(const DisplayObject& obj, const std::string& file, const Ctx& c);
-  void sweepTexts();
-  void sweepPictures(const Group& root);
+  void sweepTexts(bool undrawnNow);
+  void sweepPictures(const Group& root, size_t unusedBudget);
 
   SDL_Renderer* r_;
   Viewport vp_;
@@ -71,6 +79,8 @@ class Renderer {
   std::set<std::string> loggedMissing_;
   int64_t frame_ = 0;
   uint64_t seenPurges_ = 0;
+  uint64_t seenGroupRemovals_ = 0;
+  size_t freedBytes_ = 0;  // since the heap last gave its free pages back
   bool hasClip_ = false;
   SDL_Rect clip_{};
 };

@@ -2,7 +2,11 @@
 // share panel, and the win popup's social posts.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,8 @@
 #include "platform/files.hpp"
 #include "platform/headless.hpp"
 #include "platform/log.hpp"
+#include "platform/png.hpp"
+#include "platform/screenshot.hpp"
 #include "platform/scene.hpp"
 #include "platform/settings.hpp"
 #include "platform/social.hpp"
@@ -249,11 +255,29 @@ std::string answerOf(int n, const std::string& iconBase = "http://icons.test/") 
   return pf::json::dump(items);
 }
 
+// A PNG file of w × h pixels, or (whole false) only its signature and header with junk behind.
+std::string pngOf(int w, int h, bool whole) {
+  if (whole) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 250, 120, 20, 255));
+    auto bytes = pf::png::encode(s).value_or("");
+    SDL_FreeSurface(s);
+    return bytes;
+  }
+  std::string b = "\x89PNG\r\n\x1a\n";
+  b += std::string("\0\0\0\x0dIHDR", 8);
+  for (int v : {w, h})
+    for (int shift : {24, 16, 8, 0}) b += static_cast<char>((v >> shift) & 0xff);
+  b += std::string("\x08\x06\0\0\0", 5) + std::string(400, 'x');
+  return b;
+}
+
 class OtherGames : public HubExtras {
  protected:
   // Answers GetMoreGame with `answer` and icon i after delays[i - 1] frames (negative: a failure).
-  void script(std::string answer, std::vector<int> delays) {
-    pf::network::setInterceptor([answer, delays, this](const std::string& url) -> std::optional<pf::network::Scripted> {
+  // Icon i's body is bodies[i - 1] when given.
+  void script(std::string answer, std::vector<int> delays, std::vector<std::string> bodies = {}) {
+    pf::network::setInterceptor([answer, delays, bodies, this](const std::string& url) -> std::optional<pf::network::Scripted> {
       urls.push_back(url);
       pf::network::Scripted s;
       if (url.find("GetMoreGame") != std::string::npos) {
@@ -266,7 +290,7 @@ class OtherGames : public HubExtras {
         s.isError = delays[static_cast<size_t>(i - 1)] < 0;
         s.status = s.isError ? 0 : 200;
         s.afterFrames = std::abs(delays[static_cast<size_t>(i - 1)]);
-        s.response = "icon " + std::to_string(i);
+        s.response = i <= static_cast<int>(bodies.size()) ? bodies[static_cast<size_t>(i - 1)] : "icon " + std::to_string(i);
         return s;
       }
       return std::nullopt;
@@ -344,7 +368,7 @@ TEST_F(OtherGames, FailuresAndOddAnswersLeaveAClosablePanel) {
 }
 
 TEST_F(OtherGames, AClosedPanelGetsNoRowsAndAReopenedOneOnlyItsOwnIcons) {
-  script(answerOf(2), {8, 8});
+  script(answerOf(2), {8, 8}, {pngOf(8, 8, true), pngOf(8, 8, true)});
   auto first = popup::popupAd::make();
   pf::display::stage().insert(first);
   hl::step(2);  // the answer is in, the downloads run
@@ -354,6 +378,7 @@ TEST_F(OtherGames, AClosedPanelGetsNoRowsAndAReopenedOneOnlyItsOwnIcons) {
   hl::step(12);
   EXPECT_TRUE(rowsTopDown(*first->scroll->content()).empty());
   EXPECT_EQ(rowsTopDown(*second->scroll->content()), (std::vector<int>{1, 2}));
+  EXPECT_EQ(hl::findAllByName("adIcon").size(), 2u);
   for (auto o : hl::findAllByName("adIcon")) {
     auto file = std::static_pointer_cast<pf::Image>(o)->file;
     EXPECT_EQ(file.rfind("ad" + std::to_string(second->opening->number) + "-", 0), 0u) << file;
@@ -368,6 +393,92 @@ TEST_F(OtherGames, AClosedPanelGetsNoRowsAndAReopenedOneOnlyItsOwnIcons) {
   third->close();
   hl::step(8);
   EXPECT_EQ(hl::findAllByName("adRow1").size(), 1u) << "only the second panel's";
+}
+
+std::set<std::string> iconPictures(int opening) {
+  std::set<std::string> out;
+  for (const auto& key : pf::screenshotCachedPictures())
+    if (key.find(":ad" + std::to_string(opening) + "-") != std::string::npos) out.insert(key);
+  return out;
+}
+
+TEST_F(OtherGames, IconsAboveTheBoundGoUndecodedAndAClosedPanelLeavesNoPicture) {
+  pf::setLogCapture(true);
+  const int big = static_cast<int>(popup::popupAd::kIconMaxPixels);
+  script(answerOf(5), {2, 2, 2, 2, 2},
+         {pngOf(64, 48, true), pngOf(20000, 20000, false), pngOf(big, big, true), pngOf(big + 1, 16, false),
+          pngOf(16, big + 1, false)});
+  auto hub = enterHub();
+  hl::tapObject(hl::findByName("moreGame"));
+  auto panel = std::static_pointer_cast<popup::popupAd::Panel>(hl::findByName("popupAd"));
+  ASSERT_TRUE(panel);
+  hl::step(6);
+  EXPECT_EQ(rowsTopDown(*panel->scroll->content()).size(), 5u) << "every game keeps its row";
+  std::map<std::string, float> widths;
+  for (auto o : hl::findAllByName("adIcon")) widths[o->parent()->name] = o->width;
+  EXPECT_EQ(widths, (std::map<std::string, float>{{"adRow1", 64.f}, {"adRow3", float(big)}}));
+  auto log = pf::capturedLog();
+  pf::setLogCapture(false);
+  const std::string refused = "other games: icon 2 of 20000 x 20000 pixels is above " + std::to_string(big) + " x " +
+                              std::to_string(big) + "; its row goes without it";
+  EXPECT_EQ(std::count(log.begin(), log.end(), refused), 1);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("other games: icon", 0) == 0; }),
+            3);
+
+  pf::screenshot(temp.file("open.png"));
+  const int number = panel->opening->number;
+  EXPECT_EQ(iconPictures(number).size(), 2u);
+  const auto hubPictures = pf::screenshotCachedPictures().size() - 2;
+  panel->close();
+  hl::step(1);
+  pf::screenshot(temp.file("closed.png"));
+  EXPECT_TRUE(iconPictures(number).empty());
+  EXPECT_GE(pf::screenshotCachedPictures().size(), hubPictures) << "the hub's pictures stay";
+  (void)hub;
+}
+
+TEST_F(OtherGames, ScrolledRowsAreClippedToTheMaskInsideThePanelsBorder) {
+  script(answerOf(8), std::vector<int>(8, 2), std::vector<std::string>(8, pngOf(120, 90, true)));
+  auto hub = enterHub();
+  hl::tapObject(hl::findByName("moreGame"));
+  auto panel = std::static_pointer_cast<popup::popupAd::Panel>(hl::findByName("popupAd"));
+  ASSERT_TRUE(panel);
+  hl::step(6);
+  // The mask (256 x 356) is centred on the 290 x 390 view: 17 units of the view on every side stay hidden.
+  const pf::Bounds clip = *panel->scroll->clip;
+  EXPECT_FLOAT_EQ(clip.xMin, 17);
+  EXPECT_FLOAT_EQ(clip.yMin, 17);
+  EXPECT_FLOAT_EQ(clip.xMax, 273);
+  EXPECT_FLOAT_EQ(clip.yMax, 373);
+  // Scrolled so that rows run across the view's top and bottom edges.
+  panel->scroll->scrollToPosition(std::nullopt, -30.f, 0);
+  hl::step(1);
+  auto withRows = testsupport::shootPicture(temp, "hub_other_games_scrolled");
+  panel->scroll->content()->isVisible = false;
+  auto without = testsupport::shootPicture(temp, "hub_other_games_no_rows");
+  ASSERT_TRUE(withRows && without);
+  // Pixels of a view-local box: how many differ between the two pictures.
+  auto differing = [&](float x0, float y0, float x1, float y1) {
+    const float k = withRows.width() / pf::display::contentWidth();
+    const float oy = (withRows.height() - pf::display::contentHeight() * k) / 2;
+    const pf::Point origin = panel->scroll->localToContent(0, 0);
+    int n = 0;
+    for (float y = y0; y < y1; y += 1)
+      for (float x = x0; x < x1; x += 1) {
+        const int px = static_cast<int>((origin.x + x) * k), py = static_cast<int>((origin.y + y) * k + oy);
+        auto a = withRows.pixel(px, py), b = without.pixel(px, py);
+        n += a && b && (a->r != b->r || a->g != b->g || a->b != b->b);
+      }
+    return n;
+  };
+  EXPECT_GT(differing(20, 20, 140, 60), 1000) << "rows show inside the mask";
+  EXPECT_EQ(differing(0, 0, 290, 16), 0) << "above the mask";
+  EXPECT_EQ(differing(0, 374, 290, 390), 0) << "below the mask";
+  EXPECT_EQ(differing(0, 0, 16, 390), 0) << "left of the mask";
+  // What the mask hides takes no touch either.
+  const pf::Point hidden = panel->scroll->localToContent(60, 8);
+  for (auto o : pf::display::hitList(hidden.x, hidden.y)) EXPECT_NE(o->name, "adIcon");
+  (void)hub;
 }
 
 TEST_F(OtherGames, AgainstTheLocalServiceWithRealIcons) {

@@ -12,6 +12,7 @@
 #include "platform/audio.hpp"
 #include "platform/files.hpp"
 #include "platform/runtime.hpp"
+#include "platform/scene.hpp"
 #include "platform/log.hpp"
 #include "support/headless_fixture.hpp"
 #include "testkit/scoped_env.hpp"
@@ -341,4 +342,31 @@ TEST_F(AudioTest, PlaysAskedForWhileTheDeviceOpensStartWhenItIsReady) {
     audio::shutdown();
     audio::setDeviceOpener(nullptr);
   }
+}
+
+TEST_F(AudioTest, DecodedSoundsUnusedOverTwoScenePurgesAreLetGo) {
+  testsupport::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  ASSERT_EQ(audio::init(audio::Backend::Mixer), audio::Backend::Mixer);
+  rt = Runtime::create({});
+  for (const char* name : {"a", "b"}) scene::registerScene(name, [] { return std::make_shared<Scene>(); });
+  auto visit = [](const char* to, const char* from) {
+    scene::gotoScene(to);
+    scene::purgeScene(from);
+    headless::step();
+  };
+  const auto click = audio::loadSound("Sound/click.wav");
+  const int ch = audio::play(audio::loadSound("Sound/theme.wav"), {.loops = -1});
+  scene::gotoScene("a");
+  headless::step();
+  EXPECT_EQ(audio::decodedSounds(), 2u);
+  visit("b", "a");
+  EXPECT_EQ(audio::decodedSounds(), 2u) << "used since the purge before";
+  visit("a", "b");
+  EXPECT_EQ(audio::decodedSounds(), 1u) << "the click goes; the theme plays on";
+  EXPECT_TRUE(audio::isChannelActive(ch));
+  EXPECT_NEAR(audio::duration(click), 100, 1) << "decoded again when wanted";
+  EXPECT_GT(audio::play(click), 0);
+  EXPECT_EQ(audio::decodedSounds(), 2u);
+  rt.reset();
+  audio::shutdown();
 }

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/detail/state.hpp"
 #include "platform/display.hpp"
 #include "platform/events.hpp"
 #include "platform/log.hpp"
@@ -310,6 +311,39 @@ TEST_F(HeadlessTest, SpritesRunFractionalFramesAndReplayFromTheFirstWhenFinished
   EXPECT_EQ(sp->frame(), 1);
   headless::step(3);
   EXPECT_EQ(sp->frame(), 2);
+}
+
+TEST_F(HeadlessTest, OnlyPlayingSpritesAreVisitedAndInTheOrderTheyWereMade) {
+  SheetOptions sheet{"Images/home/loading.png", 10, 10, 3};
+  std::vector<std::string> events;
+  auto make = [&](const std::string& name, int loops) {
+    auto sp = display::newSprite(nullptr, sheet, {{"s", 1, 3, {}, 300, loops}});
+    sp->onSprite = [&events, name](const SpriteEvent& e) { events.push_back(name + " " + e.phase); };
+    return sp;
+  };
+  auto a = make("a", 1), b = make("b", 0), c = make("c", 1);
+  const auto& playing = Runtime::current().state().sprites;
+  EXPECT_TRUE(playing.empty()) << "a sprite made but not played costs nothing";
+  c->play();
+  b->play();
+  a->play();
+  events.clear();
+  headless::step(3);  // 100 ms: frame 2 of each
+  EXPECT_EQ(events, (std::vector<std::string>{"a next", "b next", "c next"}));
+  headless::step(12);
+  EXPECT_FALSE(a->isPlaying());
+  EXPECT_FALSE(c->isPlaying());
+  EXPECT_EQ(playing.size(), 1u) << "finished ones leave the list";
+  b->pause();
+  headless::step();
+  EXPECT_TRUE(playing.empty());
+  a->play();  // from frame 1 again
+  EXPECT_EQ(a->frame(), 1);
+  headless::step(3);
+  EXPECT_EQ(a->frame(), 2);
+  a->removeSelf();
+  headless::step();
+  EXPECT_TRUE(playing.empty());
 }
 
 namespace {

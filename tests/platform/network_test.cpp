@@ -10,7 +10,7 @@
 #include "platform/files.hpp"
 #include "platform/headless.hpp"
 #include "support/headless_fixture.hpp"
-#include "support/loopback_server.hpp"
+#include "testkit/loopback_server.hpp"
 #include "testkit/scoped_env.hpp"
 
 namespace {

@@ -277,6 +277,33 @@ TEST_F(RenderTest, FractionalSpriteFramesBetweenClearColumnsKeepTheirPlaceAndSiz
   EXPECT_EQ(neighbours, 0) << "no red or blue from the frames beside it";
 }
 
+TEST_F(RenderTest, PicturesOfARemovedGroupGoWithinTheBudget) {
+  testsupport::TempDir temp;
+  testsupport::ScopedEnv tempEnv{"MIRALUNE_TEMP", temp.path()};
+  picture("Images/small.png", 20, 20, {kRed});
+  picture("Images/big.png", 1500, 1500, {kGreen});  // 9 MB decoded, above the budget alone
+  picture("Images/kept.png", 20, 20, {kBlue});
+  std::filesystem::copy_file(dir.file("Images/small.png"), temp.file("icon.png"));
+  auto panel = display::newGroup();
+  display::newImage(panel.get(), "Images/small.png", 20, 20);
+  display::newImage(panel.get(), "Images/big.png", 50, 50);
+  display::newImage(panel.get(), "icon.png", 20, 20)->base = files::Base::Temporary;
+  auto hidden = display::newGroup();
+  hidden->isVisible = false;
+  display::newImage(hidden.get(), "Images/kept.png", 20, 20);
+  display::newImage(nullptr, "Images/kept.png", 20, 20);
+  shoot();
+  EXPECT_EQ(screenshotCachedPictures().size(), 4u);
+  panel->removeSelf();
+  shoot();
+  // The small one waits within the budget for the panel to come back; the big and the downloaded go.
+  EXPECT_EQ(screenshotCachedPictures(), (std::set<std::string>{"Images/kept.png", "Images/small.png"}));
+  hidden->removeSelf();
+  shoot();
+  EXPECT_EQ(screenshotCachedPictures(), (std::set<std::string>{"Images/kept.png", "Images/small.png"}))
+      << "still drawn by the image outside the group";
+}
+
 TEST_F(RenderTest, MissingPictureLogsOnceOverManyFrames) {
   setLogCapture(true);
   display::newImage(nullptr, "Images/none.png", 50, 50);

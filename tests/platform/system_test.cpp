@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/audio.hpp"
 #include "platform/files.hpp"
 #include "platform/headless.hpp"
 #include "platform/log.hpp"
@@ -125,6 +126,31 @@ TEST_F(System, RecordsVibrationAndStatusBar) {
   EXPECT_EQ(sys::record().vibrations, 2);
   EXPECT_TRUE(sys::statusBarHidden());
   EXPECT_EQ(sys::record().statusBarCalls, 1);
+}
+
+class SystemWithoutTestLogs : public System {
+ protected:
+  pf::Runtime::Options options() override {
+    pf::Runtime::Options o;
+    o.keepTestLogs = false;
+    return o;
+  }
+};
+
+TEST_F(SystemWithoutTestLogs, NothingIsKeptThatOnlyTestsRead) {
+  std::vector<int> answers;
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_TRUE(sys::openURL("https://store.test/" + std::to_string(i)));
+    const int id = sys::showAlert("Ok", "again", {"Ok"}, [&](int k) { answers.push_back(k); });
+    EXPECT_TRUE(sys::answerAlert(id, 0));
+    EXPECT_FALSE(sys::answerAlert(id, 0));
+    pf::audio::play(pf::audio::loadSound("Sound/global/click.mp3"));
+    pf::headless::step();
+  }
+  EXPECT_EQ(answers, std::vector<int>(50, 0)) << "alerts still answer";
+  EXPECT_TRUE(sys::record().openedUrls.empty());
+  EXPECT_TRUE(sys::record().alerts.empty());
+  EXPECT_TRUE(pf::audio::recorded().empty());
 }
 
 using Notifications = System;

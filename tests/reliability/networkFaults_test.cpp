@@ -9,7 +9,7 @@
 
 #include "platform/network.hpp"
 #include "support/fault_server.hpp"
-#include "support/loopback_server.hpp"
+#include "testkit/loopback_server.hpp"
 #include "support/startup.hpp"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "game/Stage3/rules.hpp"
 #include "game/registry.hpp"
 #include "platform/audio.hpp"
+#include "platform/detail/state.hpp"
 #include "platform/random.hpp"
 #include "platform/system.hpp"
 #include "stages/play_support.hpp"
@@ -195,6 +196,33 @@ TEST_F(Stage3Test, AReplayKeepsTheFrameCountAndTheSplashes) {
   EXPECT_EQ(frames, 60 - (kept + 1));
   EXPECT_EQ(s->slot, 16);
   EXPECT_EQ(hl::findAllByName("splash").size(), 1u);
+}
+
+TEST_F(Stage3Test, SplashesOfEarlierGamesCostTheAnimationNothing) {
+  // The splashes stay in the view on their last frame; only those still playing are visited per frame.
+  start();
+  auto visitsOverAGame = [&] {
+    size_t visits = 0;
+    stage3bot::Bot bot;
+    bot.target = 28;
+    bot.maxFrames = 1;
+    for (int f = 0; f < 900 && popups.wins.empty(); ++f) {
+      bot.play([] { return false; });
+      visits += pf::Runtime::current().state().sprites.size();
+    }
+    EXPECT_EQ(popups.wins.size(), 1u);
+    return visits;
+  };
+  const size_t first = visitsOverAGame();
+  ASSERT_GT(first, 0u);
+  size_t last = 0;
+  for (int replay = 1; replay <= 5; ++replay) {
+    popups.replayFromWin();
+    popups.wins.clear();
+    last = visitsOverAGame();
+  }
+  EXPECT_GE(hl::findAllByName("splash").size(), 6u * 28);
+  EXPECT_LE(last, first * 11 / 10) << "first game " << first;
 }
 
 TEST_F(Stage3Test, APauseInTheLeadInShowsTheClockAndHoldsInput) {

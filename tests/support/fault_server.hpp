@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/loopback_server.hpp"
+#include "testkit/loopback_server.hpp"
 
 namespace testsupport {
 
