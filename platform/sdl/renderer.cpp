@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <unordered_set>
 #include <vector>
@@ -89,22 +90,33 @@ Source part(double u0, double v0, double u1, double v1, int w, int h, const std:
   return s;
 }
 
-// Fully transparent columns and rows of a picture with an alpha channel.
+// Fully transparent columns and rows of a picture with an alpha channel. Pictures of 4 bytes a pixel
+// (what PNG files decode to) are read where they are, others through an RGBA copy.
 void clearLines(SDL_Surface* s, std::vector<bool>& columns, std::vector<bool>& rows) {
-  if (!s->format->Amask) return;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!rgba) return;
-  columns.assign(size_t(rgba->w), true);
-  rows.assign(size_t(rgba->h), true);
-  for (int y = 0; y < rgba->h; ++y) {
-    const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
-    for (int x = 0; x < rgba->w; ++x)
-      if (row[4 * x + 3] != 0) {
+  const SDL_PixelFormat* f = s->format;
+  if (!f->Amask) return;
+  if (f->BytesPerPixel != 4) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return;
+    clearLines(rgba, columns, rows);
+    SDL_FreeSurface(rgba);
+    return;
+  }
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+  columns.assign(size_t(s->w), true);
+  rows.assign(size_t(s->h), true);
+  for (int y = 0; y < s->h; ++y) {
+    const Uint8* row = static_cast<const Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      Uint32 px = 0;
+      std::memcpy(&px, row + 4 * size_t(x), 4);
+      if (px & f->Amask) {
         columns[size_t(x)] = false;
         rows[size_t(y)] = false;
       }
+    }
   }
-  SDL_FreeSurface(rgba);
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
 void drawQuad(SDL_Renderer* r, SDL_Texture* tex, const Affine& m, const Bounds& box, SDL_Color col,
