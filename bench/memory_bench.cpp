@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "testkit/loopback_server.hpp"
+#include "testkit/scoped_env.hpp"
 
 extern char** environ;
 
@@ -109,6 +110,8 @@ void BM_PeakMemory(benchmark::State& state) {
     return {200, icon};
   });
   iconBase = server.base() + "/icons/";
+  // The hub's device reports go to this server, not to whatever listens on the default ports.
+  testsupport::ScopedEnv makerRoot("MIRALUNE_ZETHBANK", server.base() + "/");
   const std::string list = (dir / "busiest.txt").string();
   Figures oversized, many, tour, start, bare, bareBusy;
   for (auto _ : state) {
