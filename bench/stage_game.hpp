@@ -4,6 +4,7 @@
 // game ended (the real ones record and upload, which is not the stage's cost).
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "bench/result_stand_ins.hpp"
 #include "game/global1.hpp"
@@ -17,6 +18,18 @@
 #include "platform/scene.hpp"
 
 namespace benchsupport {
+
+// The run's table for a player who has opened every stage, with empty top lists, after a fresh
+// registration of the scenes; the benchmarks that visit the hub start from it.
+inline void everyStageOpen(const std::string& device, const std::string& name) {
+  game::resetGlobal();
+  game::registerScenes();
+  game::G.results = game::PlayerRecord::makeNew(device);
+  game::G.results.UserName = name;
+  for (auto& s : game::G.results.LstState) s.UnLock = 1;
+  game::G.topServer = game::emptyTopServer();
+  game::G.configs = game::SettingsRecord::makeNew(name);
+}
 
 // Enters the stage's play scene; ended turns true when a result popup opens. The caller resets the
 // popups (game::playScene::resetPopups) once the game is done with.

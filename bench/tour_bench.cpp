@@ -8,6 +8,7 @@
 #include "game/global1.hpp"
 #include "game/registry.hpp"
 #include "platform/files.hpp"
+#include "bench/stage_game.hpp"
 #include "platform/headless.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
@@ -27,13 +28,7 @@ void BM_TwoToursOfEveryCard(benchmark::State& state) {
   double first = 0, second = 0;
   for (auto _ : state) {
     auto rt = pf::Runtime::create({});
-    game::resetGlobal();
-    game::registerScenes();
-    game::G.results = game::PlayerRecord::makeNew("bench-device");
-    game::G.results.UserName = "Bench";
-    for (auto& s : game::G.results.LstState) s.UnLock = 1;
-    game::G.topServer = game::emptyTopServer();
-    game::G.configs = game::SettingsRecord::makeNew("Bench");
+    benchsupport::everyStageOpen("bench-device", "Bench");
     pf::scene::gotoScene("Home.Home");
     pf::headless::step(2);
     for (int tour = 1; tour <= 2; ++tour) {

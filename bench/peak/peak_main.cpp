@@ -33,6 +33,7 @@
 #include "platform/audio.hpp"
 #include "platform/display.hpp"
 #include "platform/files.hpp"
+#include "bench/stage_game.hpp"
 #include "platform/headless.hpp"
 #include "platform/imagesize.hpp"
 #include "platform/memory.hpp"
@@ -130,13 +131,7 @@ class Game {
       drawer_->draw(pf::display::stage(), pf::sdl::fitContent(kWidth, kHeight, rt_->contentWidth(), rt_->contentHeight()));
       SDL_RenderPresent(w_.renderer);
     });
-    game::resetGlobal();
-    game::registerScenes();
-    game::G.results = game::PlayerRecord::makeNew("peak-device");
-    game::G.results.UserName = "Peak";
-    for (auto& s : game::G.results.LstState) s.UnLock = 1;
-    game::G.topServer = game::emptyTopServer();
-    game::G.configs = game::SettingsRecord::makeNew("Peak");
+    benchsupport::everyStageOpen("peak-device", "Peak");
     return true;
   }
   ~Game() {
