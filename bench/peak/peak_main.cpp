@@ -10,7 +10,10 @@
 //   miralune-peak bare [<listFile>]           a bare program holding the listed pictures
 //
 // Each prints "key value" lines; sizes are in kB. PEAK_DEFAULT_MALLOC=1 leaves the allocator as glibc sets
-// it, to compare with the setting the game program makes (pf::memory::returnLargeBlocks).
+// it, to compare with the setting the game program makes (pf::memory::returnLargeBlocks). To find where
+// a peak comes from: PEAK_TRACE=1 prints a "trace" line for each frame of a tour that raised the peak by
+// more than 30 kB (stage, frame, peak, resident, pictures held), and PEAK_SMAPS=<frame> prints the
+// resident kB of each mapping ("smaps" lines) after that frame of a tour, or at the bare program's end.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -56,6 +59,22 @@ long statusKb(const char* key) {
   for (std::string line; std::getline(status, line);)
     if (line.rfind(k, 0) == 0) return std::stol(line.substr(k.size()));
   return 0;
+}
+
+void dumpSmaps() {
+  std::ifstream s("/proc/self/smaps");
+  std::map<std::string, long> rss;
+  std::string name = "[anon]";
+  for (std::string l; std::getline(s, l);) {
+    if (!l.empty() && std::isxdigit(static_cast<unsigned char>(l[0])) && l.find('-') < 17 && l.find(' ') < 34) {
+      const auto slash = l.find('/'), br = l.find('[');
+      name = slash != std::string::npos ? l.substr(slash) : br != std::string::npos ? l.substr(br) : "[anon]";
+    } else if (l.rfind("Rss:", 0) == 0) {
+      rss[name] += std::stol(l.substr(4));
+    }
+  }
+  for (const auto& [n, kb] : rss)
+    if (kb >= 64) std::printf("smaps %6ld %s\n", kb, n.c_str());
 }
 
 void print(const std::string& key, double value) { std::printf("%s %.0f\n", key.c_str(), value); }
@@ -106,6 +125,7 @@ int bare(const char* listFile) {
   for (auto* t : textures) SDL_RenderCopy(w.renderer, t, nullptr, nullptr);
   SDL_RenderPresent(w.renderer);
   print("pictures", static_cast<double>(textures.size()));
+  if (std::getenv("PEAK_SMAPS")) dumpSmaps();
   print("peak_kb", statusKb("VmHWM"));
   for (auto* t : textures) SDL_DestroyTexture(t);
   return 0;
@@ -214,11 +234,22 @@ int tour(int tours, const std::string& listFile) {
   double busiestBytes = 0;
   int busiestStage = 0;
   int stage = 0;
+  const bool trace = std::getenv("PEAK_TRACE") != nullptr;
+  const char* smapsAt = std::getenv("PEAK_SMAPS");
+  long tracedPeak = 0;
   auto sample = [&] {
     std::set<std::string> held;
     for (const auto& f : g.drawer().cachedPictureFiles())
       if (f.find(':') == std::string::npos) held.insert(f);
     if (const double b = pictureBytes(held); b > busiestBytes) busiest = held, busiestBytes = b, busiestStage = stage;
+    const long long frame = pf::headless::frame();
+    if (trace)
+      if (const long hwm = statusKb("VmHWM"); hwm > tracedPeak + 30) {
+        std::printf("trace stage %d frame %lld peak %ld resident %ld pictures %zu (%.0f kB)\n", stage, frame, hwm,
+                    statusKb("VmRSS"), held.size(), pictureBytes(held) / 1024);
+        tracedPeak = hwm;
+      }
+    if (smapsAt && frame == std::atoll(smapsAt)) dumpSmaps();
   };
   g.afterEachFrame(sample);
   for (int t = 1; t <= tours; ++t) {

@@ -119,7 +119,11 @@ void clearLines(SDL_Surface* s, std::vector<bool>& columns, std::vector<bool>& r
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
-void drawQuad(SDL_Renderer* r, SDL_Texture* tex, const Affine& m, const Bounds& box, SDL_Color col,
+// turnedCopies: turned and mirrored rectangles go through SDL's own copy too. SDL's software renderer
+// makes each such copy through temporary scaled and rotated surfaces as large as the drawn box (a
+// 380 x 426 sprite at 30 degrees: 1.8 MB for the call), where its triangles draw straight from the
+// texture, in less time; there they are drawn as triangles.
+void drawQuad(SDL_Renderer* r, bool turnedCopies, SDL_Texture* tex, const Affine& m, const Bounds& box, SDL_Color col,
               const Source& src = {}) {
   if (col.a == 0 || box.width() <= 0 || box.height() <= 0) return;
   float sx = std::hypot(m.a, m.b);
@@ -127,17 +131,18 @@ void drawQuad(SDL_Renderer* r, SDL_Texture* tex, const Affine& m, const Bounds& 
   if (sx < 1e-6f || std::fabs(det) < 1e-9f) return;
   float sy = det / sx;
   bool orthogonal = std::fabs(m.a * m.c + m.b * m.d) <= 1e-4f * sx * std::fabs(sy);
-  if (tex && src.copyable && orthogonal) {
+  const double angle = std::atan2(m.b, m.a) * 180.0 / std::numbers::pi;
+  const bool plain = angle == 0 && sy > 0;
+  if (tex && src.copyable && orthogonal && (plain || turnedCopies)) {
     // A rotated, scaled and possibly mirrored rectangle of whole texture pixels: SDL's own copy.
     float ay = std::fabs(sy);
     float x0 = box.xMin * sx, y0 = sy > 0 ? box.yMin * ay : -box.yMax * ay;
     SDL_FRect dst{m.tx + x0, m.ty + y0, box.width() * sx, box.height() * ay};
     SDL_FPoint centre{-x0, -y0};
-    double angle = std::atan2(m.b, m.a) * 180.0 / std::numbers::pi;
     SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(tex, col.a);
     const SDL_Rect* from = src.whole ? nullptr : &src.px;
-    if (angle == 0 && sy > 0) SDL_RenderCopyF(r, tex, from, &dst);
+    if (plain) SDL_RenderCopyF(r, tex, from, &dst);
     else SDL_RenderCopyExF(r, tex, from, &dst, angle, &centre, sy < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
     return;
   }
@@ -220,6 +225,8 @@ Viewport fitContent(int pixelWidth, int pixelHeight, float contentWidth, float c
 
 Renderer::Renderer(SDL_Renderer* renderer) : r_(renderer) {
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  turnedCopies_ = SDL_GetRendererInfo(r_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0;
 }
 
 Renderer::~Renderer() {
@@ -279,15 +286,17 @@ const Renderer::TextTexture* Renderer::textTexture(const std::string& fontName, 
   }
   TextTexture& tt = texts_[key];
   tt.lastUsed = frame_;
-  TTF_Font* f = font(fontName, px);
+  // Lines break where the measurer breaks them (at the nominal size), so sizes agree; then they are drawn
+  // at the pixel size (the same font object, resized).
   int nominal = std::max(1, static_cast<int>(std::lround(size)));
   TTF_Font* fc = font(fontName, nominal);
-  if (!f || !fc) return &tt;
+  if (!fc) return &tt;
   std::string clean = sanitizeUtf8(text);
-  // Lines break where the measurer breaks them (at the nominal size), so sizes agree.
   float k = size / static_cast<float>(nominal);
   int wrapNominal = wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(wrapWidth / k))) : 0;
   TextLayout lay = layoutText(fc, clean, wrapNominal);
+  TTF_Font* f = font(fontName, px);
+  if (!f) return &tt;
   int skip = TTF_FontLineSkip(f);
   std::vector<SDL_Surface*> lines;
   int maxW = 0;
@@ -475,7 +484,7 @@ void Renderer::drawNode(const DisplayObject& obj, const Ctx& parent) {
 void Renderer::drawImage(const Image& img, const Ctx& c) {
   const Picture& p = picture(img.file, img.base);
   if (!p.tex) return drawPlaceholder(img, img.file, c);
-  drawQuad(r_, p.tex, c.m, anchoredBox(img, img.width, img.height), colour({1, 1, 1, 1}, c.tint, c.alpha));
+  drawQuad(r_, turnedCopies_, p.tex, c.m, anchoredBox(img, img.width, img.height), colour({1, 1, 1, 1}, c.tint, c.alpha));
 }
 
 void Renderer::drawSprite(const Sprite& sp, const Ctx& c) {
@@ -493,7 +502,7 @@ void Renderer::drawSprite(const Sprite& sp, const Ctx& c) {
   Bounds box = anchoredBox(sp, sp.width, sp.height);
   const float bw = box.width(), bh = box.height();
   box = {box.xMin - grow[0] * bw, box.yMin - grow[1] * bh, box.xMax + grow[2] * bw, box.yMax + grow[3] * bh};
-  drawQuad(r_, p.tex, c.m, box, colour({1, 1, 1, 1}, c.tint, c.alpha), frame);
+  drawQuad(r_, turnedCopies_, p.tex, c.m, box, colour({1, 1, 1, 1}, c.tint, c.alpha), frame);
 }
 
 void Renderer::drawRect(const Rect& r, const Ctx& c) {
@@ -520,7 +529,7 @@ void Renderer::drawText(const Text& t, const Ctx& c) {
   const TextTexture* tt = textTexture(t.font, t.fontSize, t.wrapWidth, t.align, t.text());
   if (!tt || !tt->tex) return;
   float w = tt->w / vp_.scale, h = tt->h / vp_.scale;
-  drawQuad(r_, tt->tex, c.m, anchoredBox(t, w, h), colour(t.color, c.tint, c.alpha));
+  drawQuad(r_, turnedCopies_, tt->tex, c.m, anchoredBox(t, w, h), colour(t.color, c.tint, c.alpha));
 }
 
 void Renderer::drawPlaceholder(const DisplayObject& obj, const std::string& file, const Ctx& c) {
@@ -536,7 +545,7 @@ void Renderer::drawPlaceholder(const DisplayObject& obj, const std::string& file
   if (!tt || !tt->tex) return;
   float tw = tt->w / vp_.scale, th = tt->h / vp_.scale;
   float cx = (box.xMin + box.xMax) / 2, cy = (box.yMin + box.yMax) / 2;
-  drawQuad(r_, tt->tex, c.m, {cx - tw / 2, cy - th / 2, cx + tw / 2, cy + th / 2},
+  drawQuad(r_, turnedCopies_, tt->tex, c.m, {cx - tw / 2, cy - th / 2, cx + tw / 2, cy + th / 2},
            colour({0.1f, 0.1f, 0.12f, 1}, c.tint, c.alpha));
 }
 

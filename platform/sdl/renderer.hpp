@@ -83,6 +83,7 @@ class Renderer {
   size_t freedBytes_ = 0;  // since the heap last gave its free pages back
   bool hasClip_ = false;
   SDL_Rect clip_{};
+  bool turnedCopies_ = true;  // turned and mirrored pictures through SDL's copy (not on its software renderer)
 };
 
 }  // namespace pf::sdl

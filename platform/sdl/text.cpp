@@ -15,15 +15,21 @@ namespace {
 constexpr const char* kSystemFont = "native.systemFont";
 constexpr const char* kLastResortFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+// One face per file, set to the size asked for last: a face costs far more than its size change.
+struct Face {
+  TTF_Font* font = nullptr;  // null: cannot open
+  int size = 0;
+};
+
 struct FontCache {
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts;  // (file, size); null: cannot open
+  std::map<std::string, Face> fonts;  // by file
   std::map<std::string, std::string> byName;               // folder and name -> file ("" when none)
   std::set<std::string> logged;
   bool ready = false;
 
   ~FontCache() {
-    for (auto& [key, f] : fonts)
-      if (f) TTF_CloseFont(f);
+    for (auto& [file, face] : fonts)
+      if (face.font) TTF_CloseFont(face.font);
     if (ready) TTF_Quit();
   }
 
@@ -55,12 +61,22 @@ struct FontCache {
   }
 
   TTF_Font* open(const std::string& file, int size) {
-    auto key = std::make_pair(file, size);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(file.c_str(), size);
-    if (!f) logOnce("file:" + file, "text: cannot open font " + file + " (" + TTF_GetError() + ")");
-    fonts[key] = f;
-    return f;
+    auto [it, fresh] = fonts.try_emplace(file);
+    Face& face = it->second;
+    if (fresh) {
+      face.font = TTF_OpenFont(file.c_str(), size);
+      face.size = size;
+      if (!face.font) logOnce("file:" + file, "text: cannot open font " + file + " (" + TTF_GetError() + ")");
+    } else if (face.font && face.size != size) {
+      if (TTF_SetFontSize(face.font, size) != 0) {
+        logOnce("size:" + file + ":" + std::to_string(size),
+                "text: cannot set font " + file + " to size " + std::to_string(size) + " (" + TTF_GetError() + ")");
+        face.size = 0;  // unknown: set again next time
+        return nullptr;
+      }
+      face.size = size;
+    }
+    return face.font;
   }
 };
 

@@ -16,7 +16,8 @@ std::string sanitizeUtf8(std::string_view text);
 
 // The font a game name stands for ("Forte", "native.systemFont"; "" is the system font) at a pixel
 // size, from the settings' font map under the resource folder; an unknown name or missing file falls
-// back to the system font (logged once). Null when no font file can be opened at all.
+// back to the system font (logged once). Null when no font file can be opened at all. Every size of a
+// file shares one font object, set to the size of the latest call: use it before asking for another.
 TTF_Font* font(const std::string& name, int pixelSize);
 
 struct TextLayout {

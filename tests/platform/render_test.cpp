@@ -337,3 +337,44 @@ TEST_F(RenderTest, BrokenUtf8AndOddTextsDrawWithoutHarm) {
   shoot();
   EXPECT_GT(brightPixels(100, 90, 220, 110), 20);
 }
+
+// Every size of a font file comes from one font object, resized: its measures at a size are those of
+// the file opened at that size, whatever size came before, and a text is drawn at its pixel size after
+// being laid out at its nominal one.
+TEST_F(RenderTest, OneFontObjectServesEverySizeOfItsFile) {
+  const std::string line = "Hammer the Clock 12:30";
+  for (int size : {40, 12, 25, 12, 40, 28}) {
+    SCOPED_TRACE(size);
+    TTF_Font* shared = sdl::font("Forte", size);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(sdl::font("Forte", size + 3), shared);
+    shared = sdl::font("Forte", size);
+    const sdl::TextLayout got = sdl::layoutText(shared, line, 0);
+    TTF_Font* alone = TTF_OpenFont(dir.file("fonts/Comfortaa-Bold.ttf").c_str(), size);
+    ASSERT_NE(alone, nullptr);
+    int w = 0, h = 0;
+    TTF_SizeUTF8(alone, line.c_str(), &w, &h);
+    EXPECT_EQ(got.maxWidth, w);
+    EXPECT_EQ(got.height, TTF_FontHeight(alone));
+    EXPECT_EQ(got.lineSkip, TTF_FontLineSkip(alone));
+    TTF_CloseFont(alone);
+  }
+
+  auto bg = display::newRect(nullptr, 160, 284.5f, 320, 569);
+  bg->setFillColor(0.2f, 0.2f, 0.25f);
+  const float sizes[] = {18, 30};
+  std::vector<std::shared_ptr<Text>> texts;
+  for (size_t i = 0; i < std::size(sizes); ++i)
+    texts.push_back(display::newText(nullptr, "MMMMMMMM", 160, 120 + 150 * static_cast<float>(i), "Forte", sizes[i]));
+  shoot();
+  for (size_t i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(sizes[i]);
+    // The drawn letters span the measured width (in content units; the output is 1.125 pixels a unit).
+    const float y = texts[i]->y;
+    float left = 400, right = -1;
+    for (float x = 0; x < 320; x += 0.25f)
+      for (float dy = -sizes[i] / 3; dy <= sizes[i] / 3; dy += 1)
+        if (Rgb c = pixel(x, y + dy); c.r > 200 && c.g > 200 && c.b > 200) left = std::min(left, x), right = std::max(right, x);
+    EXPECT_NEAR(right - left, texts[i]->width, 0.05f * texts[i]->width);
+  }
+}
