@@ -418,3 +418,39 @@ TEST_F(AssetgenProgram, AnEntryMovedToAnOlderRecipeFileWithNewSizesIsMadeAgain) 
     EXPECT_EQ(s->w, 70);
     SDL_FreeSurface(s);
 }
+
+// A sheet whose frames are not a whole number of pixels wide (or high) keeps the pixel lines around each
+// frame edge clear, so no frame shows a sliver of its neighbour and each is drawn as a copy of whole pixels.
+TEST_F(GeneratedAssets, FramesOfFractionalWidthKeepTheLinesAtTheirEdgesClear) {
+    for (const auto& r : table_->recipes) {
+        if (!assetgen::isPicture(r.kind) || r.frames < 2 || r.frameW <= 0 || r.frameH <= 0) continue;
+        const int cols = r.cols > 0 ? r.cols : r.frames, rows = (r.frames + cols - 1) / cols;
+        const double pxW = r.pixelW / (cols * r.frameW), pxH = r.pixelH / (rows * r.frameH);
+        SDL_Surface* s = loadRgba(r.out);
+        ASSERT_NE(s, nullptr) << r.out;
+        auto alpha = [&](int x, int y) { return static_cast<const uint8_t*>(s->pixels)[y * s->pitch + x * 4 + 3]; };
+        auto columnClear = [&](int x) {
+            for (int y = 0; x >= 0 && x < s->w && y < s->h; ++y)
+                if (alpha(x, y)) return false;
+            return true;
+        };
+        auto rowClear = [&](int y) {
+            for (int x = 0; y >= 0 && y < s->h && x < s->w; ++x)
+                if (alpha(x, y)) return false;
+            return true;
+        };
+        for (int k = 1; k < cols; ++k) {
+            const double e = k * r.frameW * pxW;
+            if (std::fabs(e - std::round(e)) < 1e-3) continue;
+            const int x = int(std::floor(e));
+            EXPECT_TRUE(columnClear(x - 1) && columnClear(x) && columnClear(x + 1)) << r.out << ": drawn across the edge at x = " << e;
+        }
+        for (int k = 1; k < rows; ++k) {
+            const double e = k * r.frameH * pxH;
+            if (std::fabs(e - std::round(e)) < 1e-3) continue;
+            const int y = int(std::floor(e));
+            EXPECT_TRUE(rowClear(y - 1) && rowClear(y) && rowClear(y + 1)) << r.out << ": drawn across the edge at y = " << e;
+        }
+        SDL_FreeSurface(s);
+    }
+}
