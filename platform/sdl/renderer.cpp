@@ -14,6 +14,7 @@
 #include "platform/memory.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
+#include "platform/sdl/pngtexture.hpp"
 #include "platform/sdl/text.hpp"
 
 namespace pf::sdl {
@@ -234,7 +235,8 @@ Viewport fitContent(int pixelWidth, int pixelHeight, float contentWidth, float c
   return vp;
 }
 
-Renderer::Renderer(SDL_Renderer* renderer) : r_(renderer) {
+Renderer::Renderer(SDL_Renderer* renderer, bool decodeInPlace)
+    : r_(renderer), decodeInPlace_(decodeInPlace && locksTexturesInPlace(renderer)) {
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
   const bool software = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -263,20 +265,29 @@ const Renderer::Picture& Renderer::picture(const std::string& file, files::Base 
   p.lastUsed = frame_;
   std::string why = "no such file";
   if (auto path = files::pathFor(base, file); path && files::exists(*path)) {
-    if (SDL_Surface* s = IMG_Load(path->c_str())) {
+    // On the software renderer a PNG goes straight into its texture; other pictures, and PNG files
+    // that way gives up on, are decoded whole and copied into one.
+    if (decodeInPlace_) {
+      p.tex = decodePngTexture(r_, *path, [&](SDL_Surface* s) {
+        if (sheet) clearLines(s, p.clearColumns, p.clearRows);
+      });
+      if (p.tex) SDL_QueryTexture(p.tex, nullptr, nullptr, &p.w, &p.h);
+    }
+    if (p.tex) {
+      // decoded in place
+    } else if (SDL_Surface* s = IMG_Load(path->c_str())) {
       p.tex = SDL_CreateTextureFromSurface(r_, s);
       p.w = s->w;
       p.h = s->h;
       if (sheet) clearLines(s, p.clearColumns, p.clearRows);
       SDL_FreeSurface(s);
-      if (p.tex) {
-        SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
-      } else {
-        why = std::string("cannot make a texture (") + SDL_GetError() + ")";
-      }
+      if (!p.tex) why = std::string("cannot make a texture (") + SDL_GetError() + ")";
     } else {
       why = std::string("cannot read it (") + IMG_GetError() + ")";
+    }
+    if (p.tex) {
+      SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(p.tex, SDL_ScaleModeLinear);
     }
   }
   if (!p.tex) {

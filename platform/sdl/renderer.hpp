@@ -38,7 +38,9 @@ struct CopyLimits {
 
 class Renderer {
  public:
-  explicit Renderer(SDL_Renderer* renderer);  // not owned; must outlive this
+  // renderer: not owned; must outlive this. decodeInPlace: PNG files decoded straight into their
+  // textures where the renderer's streaming textures are their own pixels (off: decoded whole, then copied).
+  explicit Renderer(SDL_Renderer* renderer, bool decodeInPlace = true);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -83,6 +85,7 @@ class Renderer {
   void sweepPictures(const Group& root, size_t unusedBudget);
 
   SDL_Renderer* r_;
+  bool decodeInPlace_;
   Viewport vp_;
   std::unordered_map<std::string, Picture> pictures_;
   std::unordered_map<std::string, TextTexture> texts_;
