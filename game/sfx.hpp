@@ -16,7 +16,7 @@ struct Table {
   pf::audio::Sound pause;
 };
 
-// The one table; its sounds are loaded whole the first time it is asked for in a run.
+// The one table; its sounds are all loaded the first time it is asked for in a run.
 const Table& table();
 
 // Plays an effect once on a free channel when `sound` of the settings is on; returns the channel

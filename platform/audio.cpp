@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -35,9 +36,13 @@ struct Opening {
 Opening g_opening;
 DeviceOpener g_opener;
 
+// A sound longer than this is not decoded whole for the device: it keeps its file and plays streamed.
+constexpr double kStreamAboveMs = 3000;
+
 struct Loaded {
   double durationMs = 0;
-  Mix_Chunk* chunk = nullptr;  // mixer backend; null for a silent sound
+  Mix_Chunk* chunk = nullptr;  // mixer backend; null for a silent sound or a long one not decoded
+  std::string bytes;           // mixer backend, a long sound: its file, streamed from when played
   bool forDevice = false;      // decoding for the open device was tried
   uint64_t usedIn = 0;         // the scene purges counted when it was last loaded or played
 };
@@ -48,6 +53,7 @@ struct Channel {
   int loops = 0;
   float volume = 1;
   bool onDevice = false;  // the mixer plays it; else it is timed in frame time
+  bool onStream = false;  // on the device: on the mixer's music stream rather than its channel
   bool waiting = false;   // asked for while the device opens: starts when it is ready
   Thirds end = -1;        // timed: when a finite play ends; -1 for endless
   Thirds remaining = 0;   // timed and paused: what was left of a finite play
@@ -65,6 +71,7 @@ struct AudioState {
   std::array<Channel, kChannels> channels;
   std::vector<Call> calls;
   uint64_t purges = 0;  // scene purges seen
+  Mix_Music* music = nullptr;  // the music stream of the channel that plays on it
 
   AudioState() {
     // Natural ends are noticed in the completions phase of each frame.
@@ -74,11 +81,17 @@ struct AudioState {
     if (backend != Backend::Mixer || !g_mixerOpen) return;
     for (int i = 0; i < kChannels; ++i)
       if (channels[static_cast<size_t>(i)].onDevice) Mix_HaltChannel(i);
+    closeStream();
     for (auto& [name, l] : cache)
       if (l.chunk) Mix_FreeChunk(l.chunk);
   }
   AudioState(const AudioState&) = delete;
   AudioState& operator=(const AudioState&) = delete;
+
+  void closeStream() {
+    if (music) Mix_FreeMusic(music);  // halts it first when it still plays
+    music = nullptr;
+  }
 };
 
 AudioState& st() { return Runtime::current().service<AudioState>(); }
@@ -98,7 +111,17 @@ void logOnce(AudioState& s, const std::string& file, const std::string& why) {
   if (s.logged.insert(file).second) log("audio: " + file + ": " + why + "; it plays silent");
 }
 
-// A sound read before the device was open is decoded again for it on its first use after.
+int level(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
+
+bool decodeWhole(AudioState& s, const std::string& file, Loaded& l, const std::string& bytes) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  l.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  if (!l.chunk) logOnce(s, file, std::string("cannot decode (") + Mix_GetError() + ")");
+  return l.chunk != nullptr;
+}
+
+// A sound read before the device was open is decoded again for it on its first use after. For the
+// device, a long sound's length is found by a decode that keeps no samples, and only its file is kept.
 Loaded& loaded(AudioState& s, const std::string& file) {
   auto [it, fresh] = s.cache.try_emplace(file);
   Loaded& l = it->second;
@@ -113,12 +136,12 @@ Loaded& loaded(AudioState& s, const std::string& file) {
     return l;
   }
   if (s.backend == Backend::Mixer && g_mixerOpen) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    l.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    if (!l.chunk) {
-      logOnce(s, file, std::string("cannot decode (") + Mix_GetError() + ")");
+    if (auto d = decodeDuration(*bytes); d && *d > kStreamAboveMs) {
+      l.durationMs = *d;
+      l.bytes = std::move(*bytes);
       return l;
     }
+    if (!decodeWhole(s, file, l, *bytes)) return l;
     int freq = 0, chans = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&freq, &format, &chans);
@@ -135,7 +158,8 @@ Loaded& loaded(AudioState& s, const std::string& file) {
 std::optional<Completion> release(AudioState& s, int channel, bool completed) {
   Channel& c = chan(s, channel);
   if (c.mode == ChannelMode::Free) return std::nullopt;
-  if (c.onDevice && g_mixerOpen) Mix_HaltChannel(channel - 1);
+  if (c.onStream) s.closeStream();
+  else if (c.onDevice && g_mixerOpen) Mix_HaltChannel(channel - 1);
   std::optional<Completion> done;
   if (c.onComplete) done = Completion{std::move(c.onComplete), CompleteEvent{channel, c.sound, completed}};
   c = Channel{};
@@ -152,13 +176,34 @@ void timeFromNow(Channel& c, const Loaded& l) {
   if (c.mode == ChannelMode::Paused && c.end >= 0) c.remaining = c.end - now();
 }
 
+// A long sound on the music stream, when no play holds it: streamed from its kept file. The stream
+// counts passes where a channel counts repeats.
+bool startStream(AudioState& s, Channel& c, const Loaded& l) {
+  if (l.bytes.empty() || s.music || Mix_PlayingMusic()) return false;
+  SDL_RWops* rw = SDL_RWFromConstMem(l.bytes.data(), static_cast<int>(l.bytes.size()));
+  Mix_Music* music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+  if (!music) return false;
+  Mix_VolumeMusic(level(c.volume));
+  if (Mix_PlayMusic(music, c.loops < 0 ? -1 : std::min(c.loops, INT_MAX - 1) + 1) != 0) {
+    Mix_FreeMusic(music);
+    return false;
+  }
+  if (c.mode == ChannelMode::Paused) Mix_PauseMusic();
+  s.music = music;
+  return c.onDevice = c.onStream = true;
+}
+
 void startOnDevice(AudioState& s, int ch) {
   Channel& c = chan(s, ch);
-  const Loaded& l = loaded(s, c.sound.file);
-  if (l.chunk && g_mixerOpen) {
-    Mix_Volume(ch - 1, static_cast<int>(std::lround(c.volume * MIX_MAX_VOLUME)));
-    c.onDevice = Mix_PlayChannel(ch - 1, l.chunk, c.loops) == ch - 1;
-    if (c.onDevice && c.mode == ChannelMode::Paused) Mix_Pause(ch - 1);
+  Loaded& l = loaded(s, c.sound.file);
+  if (g_mixerOpen && !startStream(s, c, l)) {
+    // A long sound while the stream is taken: decoded whole now, as a short one is at load.
+    if (!l.chunk && !l.bytes.empty()) decodeWhole(s, c.sound.file, l, l.bytes);
+    if (l.chunk) {
+      Mix_Volume(ch - 1, level(c.volume));
+      c.onDevice = Mix_PlayChannel(ch - 1, l.chunk, c.loops) == ch - 1;
+      if (c.onDevice && c.mode == ChannelMode::Paused) Mix_Pause(ch - 1);
+    }
   }
   if (!c.onDevice) timeFromNow(c, l);
 }
@@ -184,16 +229,16 @@ void settle(bool wait = false) {
   }
 }
 
-// Decoded sounds that no channel holds and nothing has loaded or played since the scene purge before
-// the last one are let go; a later play decodes them again.
+// Decoded sounds and long sounds' files that no channel holds and nothing has loaded or played since
+// the scene purge before the last one are let go; a later play reads them again.
 void releaseUnused(AudioState& s) {
   std::unordered_set<std::string> held;
   for (const Channel& c : s.channels)
     if (c.mode != ChannelMode::Free) held.insert(c.sound.file);
   for (auto it = s.cache.begin(); it != s.cache.end();) {
     Loaded& l = it->second;
-    if (l.chunk && l.usedIn + 1 < s.purges && !held.count(it->first)) {
-      Mix_FreeChunk(l.chunk);
+    if ((l.chunk || !l.bytes.empty()) && l.usedIn + 1 < s.purges && !held.count(it->first)) {
+      if (l.chunk) Mix_FreeChunk(l.chunk);
       it = s.cache.erase(it);
     } else {
       ++it;
@@ -213,9 +258,12 @@ void tick() {
   for (int ch = 1; ch <= kChannels; ++ch) {
     Channel& c = chan(s, ch);
     if (c.mode != ChannelMode::Playing || c.waiting) continue;
-    bool over = c.onDevice ? (!g_mixerOpen || Mix_Playing(ch - 1) == 0) : (c.end >= 0 && t >= c.end);
+    bool over = !c.onDevice ? c.end >= 0 && t >= c.end
+                : !g_mixerOpen  ? true
+                : c.onStream    ? Mix_PlayingMusic() == 0
+                                : Mix_Playing(ch - 1) == 0;
     if (!over) continue;
-    c.onDevice = false;  // already silent; nothing to halt
+    c.onDevice = false;  // already silent; nothing to halt (a stream is still freed)
     if (auto d = release(s, ch, true)) done.push_back(std::move(*d));
   }
   runAll(done);
@@ -342,6 +390,7 @@ void shutdown() {
     auto& s = st();
     if (s.backend == Backend::Mixer) {
       Mix_HaltChannel(-1);
+      s.closeStream();
       for (int ch = 1; ch <= kChannels; ++ch) chan(s, ch) = Channel{};
       for (auto& [name, l] : s.cache)
         if (l.chunk) {
@@ -421,7 +470,8 @@ void pause(int channel) {
     Channel& c = chan(s, ch);
     if (c.mode != ChannelMode::Playing) return;
     c.mode = ChannelMode::Paused;
-    if (c.onDevice) Mix_Pause(ch - 1);
+    if (c.onStream) Mix_PauseMusic();
+    else if (c.onDevice) Mix_Pause(ch - 1);
     else if (c.end >= 0) c.remaining = std::max<Thirds>(0, c.end - now());
   });
 }
@@ -433,7 +483,8 @@ void resume(int channel) {
     Channel& c = chan(s, ch);
     if (c.mode != ChannelMode::Paused) return;
     c.mode = ChannelMode::Playing;
-    if (c.onDevice) Mix_Resume(ch - 1);
+    if (c.onStream) Mix_ResumeMusic();
+    else if (c.onDevice) Mix_Resume(ch - 1);
     else if (c.end >= 0) c.end = now() + c.remaining;
   });
 }
@@ -446,7 +497,8 @@ void setVolume(float volume, int channel) {
     Channel& c = chan(s, ch);
     if (c.mode == ChannelMode::Free) return;  // the next play starts at full volume anyway
     c.volume = v;
-    if (c.onDevice) Mix_Volume(ch - 1, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+    if (c.onStream) Mix_VolumeMusic(level(v));
+    else if (c.onDevice) Mix_Volume(ch - 1, level(v));
   });
 }
 

@@ -1,11 +1,15 @@
 #pragma once
-// Sound: sounds loaded whole and cached by file name, played on numbered channels (1-based).
+// Sound: sounds cached by file name, played on numbered channels (1-based).
 //
 // Two backends. The recording backend (the default, used by headless runs) plays nothing: it keeps
 // every channel's state, ends a finite play after the sound's real length in frame time, and records
 // every call with the frame index. The mixer backend plays through the audio device; the desktop app
 // selects it with init(Backend::Mixer) before it creates its runtime. When the device cannot be
 // opened, init logs one line and the recording backend stays in use.
+//
+// For the device, a short sound is decoded whole when loaded. A long one (above 3 s) keeps only its
+// file: played while the mixer's one music stream is free, it is streamed on it, else it is decoded
+// whole then and plays as a short one does. Either way its channel behaves the same.
 //
 // A missing or unreadable file gives a silent sound (logged once per file): it still takes a channel
 // for its play, of length 0, so finite plays of it end on the next frame and endless ones stay.
@@ -60,10 +64,11 @@ struct PlayOptions {
   std::function<void(const CompleteEvent&)> onComplete = nullptr;
 };
 
-// Loads the file (relative to the resource folder) whole, once per runtime. A decoded sound that stays
-// unused over two scene purges is let go while no channel holds it, and decoded again when next played.
+// Loads the file (relative to the resource folder) once per runtime. A loaded sound that stays unused
+// over two scene purges is let go while no channel holds it, and loaded again when next played.
 Sound loadSound(const std::string& file);
-// Sounds held decoded for the device (the mixer backend).
+// Sounds held decoded whole for the device (the mixer backend): the short ones loaded, and the long
+// ones that have had to play while the music stream was taken. A streamed sound is not one.
 size_t decodedSounds();
 // Length of one pass in ms (0 for a silent sound).
 double duration(const Sound& sound);

@@ -54,6 +54,7 @@ class AudioTest : public HeadlessTest {
     HeadlessTest::SetUp();
     write("Sound/click.wav", wav(100));   // 3 frames
     write("Sound/theme.wav", wav(1000));  // 30 frames
+    write("Sound/long.wav", wav(3500));   // long enough to stream on the device
   }
   void write(const std::string& name, const std::string& bytes) {
     std::string path = dir.path() + "/" + name;
@@ -63,6 +64,21 @@ class AudioTest : public HeadlessTest {
   testsupport::TempDir dir;
   testsupport::ScopedEnv assets{"MIRALUNE_ASSETS", dir.path()};
 };
+
+// Length in ms of the file's sound as the open mixer decodes it whole.
+double mixerDecodedMs(const std::string& file) {
+  int freq = 0, chans = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&freq, &format, &chans);
+  auto path = pf::files::pathFor(pf::files::Base::Resource, file);
+  if (!path || !pf::files::exists(*path)) return -1;
+  auto bytes = *pf::files::readFile(*path);
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+  if (!chunk) return -1;
+  const double ms = chunk->alen / (SDL_AUDIO_BITSIZE(format) / 8.0 * chans) / freq * 1000.0;
+  Mix_FreeChunk(chunk);
+  return ms;
+}
 
 }  // namespace
 
@@ -80,17 +96,9 @@ TEST(AudioDecode, RecordedEndsMatchTheMixersDecodedLength) {
   testsupport::ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
   ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024), 0) << Mix_GetError();
-  int freq = 0, chans = 0;
-  Uint16 format = 0;
-  Mix_QuerySpec(&freq, &format, &chans);
   for (const char* file : {"Sound/global/blop.mp3", "Sound/global/fail.mp3", "Sound/global/pass.mp3"}) {
-    auto path = pf::files::pathFor(pf::files::Base::Resource, file);
-    ASSERT_TRUE(path && pf::files::exists(*path)) << file;
-    auto bytes = *pf::files::readFile(*path);
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-    ASSERT_NE(chunk, nullptr) << file;
-    const double mixerMs = chunk->alen / (SDL_AUDIO_BITSIZE(format) / 8.0 * chans) / freq * 1000.0;
-    Mix_FreeChunk(chunk);
+    const double mixerMs = mixerDecodedMs(file);
+    ASSERT_GT(mixerMs, 0) << file;
 
     auto rt = pf::Runtime::create({});
     auto sound = audio::loadSound(file);
@@ -107,6 +115,30 @@ TEST(AudioDecode, RecordedEndsMatchTheMixersDecodedLength) {
   }
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// The game's theme, with the device: only its file is kept, it plays streamed, and its length is the
+// one the mixer decodes whole.
+TEST(AudioStream, TheThemeStreamsWithTheLengthTheMixerDecodes) {
+  testsupport::ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
+  ASSERT_EQ(audio::init(audio::Backend::Mixer), audio::Backend::Mixer);
+  const char* file = "Sound/global/themeMusic.mp3";
+  const double mixerMs = mixerDecodedMs(file);
+  ASSERT_GT(mixerMs, 7000);
+  {
+    auto rt = pf::Runtime::create({});
+    auto theme = audio::loadSound(file);
+    EXPECT_NEAR(audio::duration(theme), mixerMs, 1);
+    EXPECT_EQ(audio::decodedSounds(), 0u);
+    const int ch = audio::play(theme, {.loops = -1});
+    rt->runFrame();
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_Playing(ch - 1), 0);
+    EXPECT_EQ(audio::decodedSounds(), 0u);
+    EXPECT_EQ(audio::channelInfo(ch).mode, audio::ChannelMode::Playing);
+  }
+  EXPECT_EQ(Mix_PlayingMusic(), 0) << "the runtime's end halts its stream";
+  audio::shutdown();
 }
 
 TEST_F(AudioTest, PlayPauseResumeAndStopKeepChannelStates) {
@@ -307,6 +339,9 @@ TEST_F(AudioTest, PlaysAskedForWhileTheDeviceOpensStartWhenItIsReady) {
     int endless = audio::play(audio::loadSound("Sound/theme.wav"), {.loops = -1});
     audio::setVolume(0.5f, endless);
     audio::pause(endless);
+    int streamed = audio::play(audio::loadSound("Sound/long.wav"), {.loops = -1});
+    audio::setVolume(0.25f, streamed);
+    audio::pause(streamed);
     headless::step(10);  // far past the click's 100 ms
     EXPECT_TRUE(audio::deviceOpening());
     EXPECT_TRUE(audio::isChannelActive(once));
@@ -322,6 +357,9 @@ TEST_F(AudioTest, PlaysAskedForWhileTheDeviceOpensStartWhenItIsReady) {
       EXPECT_EQ(Mix_Playing(once - 1), 1);
       EXPECT_EQ(Mix_Paused(endless - 1), 1);
       EXPECT_EQ(Mix_Volume(endless - 1, -1), MIX_MAX_VOLUME / 2);
+      EXPECT_EQ(Mix_PlayingMusic(), 1);
+      EXPECT_EQ(Mix_PausedMusic(), 1);
+      EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
       EXPECT_TRUE(capturedLog().empty());
       // The device plays the click out in real time.
       for (int i = 0; i < 300 && ended.empty(); ++i) {
@@ -337,11 +375,90 @@ TEST_F(AudioTest, PlaysAskedForWhileTheDeviceOpensStartWhenItIsReady) {
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_TRUE(ended[0].completed);
     EXPECT_TRUE(audio::isChannelPaused(endless));
+    EXPECT_TRUE(audio::isChannelPaused(streamed));
     setLogCapture(false);
     rt.reset();
     audio::shutdown();
     audio::setDeviceOpener(nullptr);
   }
+}
+
+// A long sound plays on the music stream while it is free, keeping its channel's behaviour; one played
+// while the stream is taken is decoded whole and plays on its channel.
+TEST_F(AudioTest, LongSoundsPlayOnTheMusicStreamWhileItIsFree) {
+  testsupport::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  write("Sound/long2.wav", wav(3500));
+  ASSERT_EQ(audio::init(audio::Backend::Mixer), audio::Backend::Mixer);
+  rt = Runtime::create({});
+  std::vector<std::pair<int, bool>> ends;
+  auto note = [&](const audio::CompleteEvent& e) { ends.push_back({e.channel, e.completed}); };
+  const auto click = audio::loadSound("Sound/click.wav");
+  const auto theme = audio::loadSound("Sound/long.wav");
+  const auto other = audio::loadSound("Sound/long2.wav");
+  EXPECT_NEAR(audio::duration(theme), 3500, 1);
+  EXPECT_EQ(audio::decodedSounds(), 1u) << "only the click";
+
+  const int fx = audio::play(click, {.loops = -1});
+  const int ch = audio::play(theme, {.loops = -1, .onComplete = note});
+  ASSERT_EQ(ch, 2);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_EQ(Mix_Playing(ch - 1), 0);
+  EXPECT_EQ(audio::decodedSounds(), 1u);
+  EXPECT_EQ(audio::channelInfo(ch).file, "Sound/long.wav");
+  EXPECT_EQ(audio::channelInfo(ch).loops, -1);
+
+  // Pause and resume of its channel or of all, and its channel's volume, reach the stream. (The mixer
+  // marks a paused channel with SDL's clock, which reads 0 in its first millisecond.)
+  SDL_Delay(2);
+  audio::pause(ch);
+  EXPECT_EQ(Mix_PausedMusic(), 1);
+  EXPECT_EQ(Mix_Paused(fx - 1), 0);
+  audio::resume(0);
+  EXPECT_EQ(Mix_PausedMusic(), 0);
+  audio::pause(0);
+  EXPECT_EQ(Mix_PausedMusic(), 1);
+  EXPECT_EQ(Mix_Paused(fx - 1), 1);
+  audio::resume(ch);
+  EXPECT_EQ(Mix_PausedMusic(), 0);
+  EXPECT_TRUE(audio::isChannelPaused(fx));
+  audio::setVolume(0.5f, ch);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+  EXPECT_EQ(Mix_Volume(fx - 1, -1), MIX_MAX_VOLUME);
+  audio::setVolume(0.25f, 0);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+  headless::step(3);
+  EXPECT_TRUE(audio::isChannelActive(ch));
+
+  // The stream is taken: the second long sound is decoded whole and plays on its channel.
+  const int second = audio::play(other, {.onComplete = note});
+  EXPECT_EQ(Mix_Playing(second - 1), 1);
+  EXPECT_EQ(audio::decodedSounds(), 2u);
+
+  // Stopped, the streamed play ends once, not completed, and gives the stream back.
+  EXPECT_EQ(audio::stop(ch), 1);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  headless::step(1);
+  EXPECT_EQ(ends, (std::vector<std::pair<int, bool>>{{ch, false}}));
+
+  // Once free, the stream takes the next long play (at full volume); replaced, it ends not completed.
+  const int again = audio::play(other, {.channel = 7, .loops = 1, .onComplete = note});
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_EQ(Mix_Playing(again - 1), 0);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+  audio::play(click, {.channel = again});
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  EXPECT_EQ(ends.back(), std::make_pair(again, false));
+
+  // The stream falling silent (halted here, as it is at its end) ends the play completed, on the next
+  // frame, and frees its channel.
+  const int last = audio::play(theme, {.onComplete = note});
+  Mix_HaltMusic();
+  headless::step(1);
+  EXPECT_FALSE(audio::isChannelActive(last));
+  EXPECT_EQ(ends.back(), std::make_pair(last, true));
+  EXPECT_EQ(ends.size(), 3u);
+  rt.reset();
+  audio::shutdown();
 }
 
 TEST_F(AudioTest, DecodedSoundsUnusedOverTwoScenePurgesAreLetGo) {
@@ -356,6 +473,7 @@ TEST_F(AudioTest, DecodedSoundsUnusedOverTwoScenePurgesAreLetGo) {
   };
   const auto click = audio::loadSound("Sound/click.wav");
   const int ch = audio::play(audio::loadSound("Sound/theme.wav"), {.loops = -1});
+  const int streamed = audio::play(audio::loadSound("Sound/long.wav"), {.loops = -1});
   scene::gotoScene("a");
   headless::step();
   EXPECT_EQ(audio::decodedSounds(), 2u);
@@ -364,6 +482,9 @@ TEST_F(AudioTest, DecodedSoundsUnusedOverTwoScenePurgesAreLetGo) {
   visit("a", "b");
   EXPECT_EQ(audio::decodedSounds(), 1u) << "the click goes; the theme plays on";
   EXPECT_TRUE(audio::isChannelActive(ch));
+  EXPECT_TRUE(audio::isChannelActive(streamed));
+  SDL_Delay(50);  // the device reads on from the streamed file it keeps
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
   EXPECT_NEAR(audio::duration(click), 100, 1) << "decoded again when wanted";
   EXPECT_GT(audio::play(click), 0);
   EXPECT_EQ(audio::decodedSounds(), 2u);
