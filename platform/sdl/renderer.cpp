@@ -120,11 +120,12 @@ void clearLines(SDL_Surface* s, std::vector<bool>& columns, std::vector<bool>& r
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
-// A rectangle of whole texture pixels is drawn with SDL's own copy, except where the renderer would
-// make it through temporary surfaces (CopyLimits): there it is drawn as triangles, which read the
-// texture directly.
-void drawQuad(SDL_Renderer* r, const CopyLimits& limits, SDL_Texture* tex, const Affine& m, const Bounds& box,
-              SDL_Color col, const Source& src = {}) {
+// turnedCopies: turned and mirrored rectangles go through SDL's own copy too. SDL's software renderer
+// makes each such copy through temporary scaled and rotated surfaces as large as the drawn box (a
+// 380 x 426 sprite at 30 degrees: 1.8 MB for the call), where its triangles draw straight from the
+// texture, in less time; there they are drawn as triangles.
+void drawQuad(SDL_Renderer* r, bool turnedCopies, SDL_Texture* tex, const Affine& m, const Bounds& box, SDL_Color col,
+              const Source& src = {}) {
   if (col.a == 0 || box.width() <= 0 || box.height() <= 0) return;
   float sx = std::hypot(m.a, m.b);
   float det = m.a * m.d - m.b * m.c;
@@ -133,30 +134,18 @@ void drawQuad(SDL_Renderer* r, const CopyLimits& limits, SDL_Texture* tex, const
   bool orthogonal = std::fabs(m.a * m.c + m.b * m.d) <= 1e-4f * sx * std::fabs(sy);
   const double angle = std::atan2(m.b, m.a) * 180.0 / std::numbers::pi;
   const bool plain = angle == 0 && sy > 0;
-  if (tex && src.copyable && orthogonal && (plain || limits.turned)) {
+  if (tex && src.copyable && orthogonal && (plain || turnedCopies)) {
     // A rotated, scaled and possibly mirrored rectangle of whole texture pixels: SDL's own copy.
     float ay = std::fabs(sy);
     float x0 = box.xMin * sx, y0 = sy > 0 ? box.yMin * ay : -box.yMax * ay;
     SDL_FRect dst{m.tx + x0, m.ty + y0, box.width() * sx, box.height() * ay};
+    SDL_FPoint centre{-x0, -y0};
+    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex, col.a);
     const SDL_Rect* from = src.whole ? nullptr : &src.px;
-    bool copy = true;
-    if (plain && !limits.scaledAcrossEdges) {
-      int w = 0, h = 0;
-      if (from) w = from->w, h = from->h;
-      else SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
-      const bool scaled = int(dst.w) != w || int(dst.h) != h;
-      const bool across = dst.x < 0 || dst.y < 0 || dst.x + dst.w > float(limits.outputW) ||
-                          dst.y + dst.h > float(limits.outputH);
-      copy = !(scaled && across);
-    }
-    if (copy) {
-      SDL_FPoint centre{-x0, -y0};
-      SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-      SDL_SetTextureAlphaMod(tex, col.a);
-      if (plain) SDL_RenderCopyF(r, tex, from, &dst);
-      else SDL_RenderCopyExF(r, tex, from, &dst, angle, &centre, sy < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
-      return;
-    }
+    if (plain) SDL_RenderCopyF(r, tex, from, &dst);
+    else SDL_RenderCopyExF(r, tex, from, &dst, angle, &centre, sy < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    return;
   }
   Point p[4] = {m.apply({box.xMin, box.yMin}), m.apply({box.xMax, box.yMin}), m.apply({box.xMin, box.yMax}),
                 m.apply({box.xMax, box.yMax})};
@@ -239,8 +228,7 @@ Renderer::Renderer(SDL_Renderer* renderer, bool decodeInPlace)
     : r_(renderer), decodeInPlace_(decodeInPlace && locksTexturesInPlace(renderer)) {
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
-  const bool software = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  copyLimits_.turned = copyLimits_.scaledAcrossEdges = !software;
+  turnedCopies_ = SDL_GetRendererInfo(r_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0;
 }
 
 Renderer::~Renderer() {
@@ -438,7 +426,6 @@ void Renderer::draw(const Group& root, const Viewport& vp) {
     textsOfRemovedGroups = true;
   }
   vp_ = vp;
-  SDL_GetRendererOutputSize(r_, &copyLimits_.outputW, &copyLimits_.outputH);
   SDL_RenderSetClipRect(r_, nullptr);
   hasClip_ = false;
   SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
@@ -508,7 +495,7 @@ void Renderer::drawNode(const DisplayObject& obj, const Ctx& parent) {
 void Renderer::drawImage(const Image& img, const Ctx& c) {
   const Picture& p = picture(img.file, img.base);
   if (!p.tex) return drawPlaceholder(img, img.file, c);
-  drawQuad(r_, copyLimits_, p.tex, c.m, anchoredBox(img, img.width, img.height), colour({1, 1, 1, 1}, c.tint, c.alpha));
+  drawQuad(r_, turnedCopies_, p.tex, c.m, anchoredBox(img, img.width, img.height), colour({1, 1, 1, 1}, c.tint, c.alpha));
 }
 
 void Renderer::drawSprite(const Sprite& sp, const Ctx& c) {
@@ -526,7 +513,7 @@ void Renderer::drawSprite(const Sprite& sp, const Ctx& c) {
   Bounds box = anchoredBox(sp, sp.width, sp.height);
   const float bw = box.width(), bh = box.height();
   box = {box.xMin - grow[0] * bw, box.yMin - grow[1] * bh, box.xMax + grow[2] * bw, box.yMax + grow[3] * bh};
-  drawQuad(r_, copyLimits_, p.tex, c.m, box, colour({1, 1, 1, 1}, c.tint, c.alpha), frame);
+  drawQuad(r_, turnedCopies_, p.tex, c.m, box, colour({1, 1, 1, 1}, c.tint, c.alpha), frame);
 }
 
 void Renderer::drawRect(const Rect& r, const Ctx& c) {
@@ -553,7 +540,7 @@ void Renderer::drawText(const Text& t, const Ctx& c) {
   const TextTexture* tt = textTexture(t.font, t.fontSize, t.wrapWidth, t.align, t.text());
   if (!tt || !tt->tex) return;
   float w = tt->w / vp_.scale, h = tt->h / vp_.scale;
-  drawQuad(r_, copyLimits_, tt->tex, c.m, anchoredBox(t, w, h), colour(t.color, c.tint, c.alpha));
+  drawQuad(r_, turnedCopies_, tt->tex, c.m, anchoredBox(t, w, h), colour(t.color, c.tint, c.alpha));
 }
 
 void Renderer::drawPlaceholder(const DisplayObject& obj, const std::string& file, const Ctx& c) {
@@ -569,7 +556,7 @@ void Renderer::drawPlaceholder(const DisplayObject& obj, const std::string& file
   if (!tt || !tt->tex) return;
   float tw = tt->w / vp_.scale, th = tt->h / vp_.scale;
   float cx = (box.xMin + box.xMax) / 2, cy = (box.yMin + box.yMax) / 2;
-  drawQuad(r_, copyLimits_, tt->tex, c.m, {cx - tw / 2, cy - th / 2, cx + tw / 2, cy + th / 2},
+  drawQuad(r_, turnedCopies_, tt->tex, c.m, {cx - tw / 2, cy - th / 2, cx + tw / 2, cy + th / 2},
            colour({0.1f, 0.1f, 0.12f, 1}, c.tint, c.alpha));
 }
 

@@ -26,16 +26,6 @@ struct Viewport {
 // The content area fitted into an output of the given pixel size, centred (letterboxed).
 Viewport fitContent(int pixelWidth, int pixelHeight, float contentWidth, float contentHeight);
 
-// Which rectangles of whole texture pixels go through SDL's own copy. SDL's software renderer makes
-// turned and mirrored copies, and scaled ones that cross the output's edges, through temporary surfaces
-// as large as the drawn box (a 380 x 426 sprite turned 30 degrees: 1.8 MB for the call); there those
-// are drawn as triangles, which read the texture where it is, in less time.
-struct CopyLimits {
-  bool turned = true;             // turned and mirrored
-  bool scaledAcrossEdges = true;  // scaled, reaching past the output
-  int outputW = 0, outputH = 0;   // the output's size in pixels
-};
-
 class Renderer {
  public:
   // renderer: not owned; must outlive this. decodeInPlace: PNG files decoded straight into their
@@ -96,7 +86,7 @@ class Renderer {
   size_t freedBytes_ = 0;  // since the heap last gave its free pages back
   bool hasClip_ = false;
   SDL_Rect clip_{};
-  CopyLimits copyLimits_;
+  bool turnedCopies_ = true;  // turned and mirrored pictures through SDL's copy (not on its software renderer)
 };
 
 }  // namespace pf::sdl
