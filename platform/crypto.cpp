@@ -1,5 +1,6 @@
 #include "platform/crypto.hpp"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
@@ -22,7 +23,13 @@ int sextet(unsigned char c) {
 
 }  // namespace
 
+void startLibrary() {
+    static const bool started = OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS, nullptr) == 1;
+    (void)started;
+}
+
 std::string hmacSha256Hex(std::string_view key, std::string_view message, bool upper) {
+    startLibrary();
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int length = 0;
     static const unsigned char kEmpty = 0;

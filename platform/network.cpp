@@ -10,6 +10,7 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/crypto.hpp"
 #include "platform/detail/state.hpp"
 #include "platform/log.hpp"
 #include "platform/runtime.hpp"
@@ -106,7 +107,10 @@ NetState& state() {
 
 void globalInit() {
   static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::call_once(once, [] {
+    crypto::startLibrary();
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+  });
 }
 
 }  // namespace
