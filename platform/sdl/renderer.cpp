@@ -415,11 +415,12 @@ void Renderer::sweepPictures(const Group& root, size_t unusedBudget) {
 
 void Renderer::draw(const Group& root, const Viewport& vp) {
   ++frame_;
-  bool textsOfRemovedGroups = false;
+  bool textsOfRemovedGroups = false, giveBack = false;
   if (Runtime::exists() && scene::purgeCount() != seenPurges_) {
     seenPurges_ = scene::purgeCount();
     seenGroupRemovals_ = display::groupRemovals();
     sweepPictures(root, 0);
+    giveBack = true;  // a new scene: the heap hands back what the last one left free
   } else if (Runtime::exists() && display::groupRemovals() != seenGroupRemovals_) {
     seenGroupRemovals_ = display::groupRemovals();
     sweepPictures(root, kUnusedPictureBudget);
@@ -435,7 +436,7 @@ void Renderer::draw(const Group& root, const Viewport& vp) {
   drawNode(root, base);
   sweepTexts(textsOfRemovedGroups);
   // Many small textures freed leave holes in the heap that it would keep.
-  if (freedBytes_ >= kGiveBackBytes) {
+  if (giveBack || freedBytes_ >= kGiveBackBytes) {
     freedBytes_ = 0;
     memory::giveBackFreed();
   }

@@ -41,7 +41,8 @@ class Renderer {
   std::set<std::string> cachedPictureFiles() const;
 
   static constexpr size_t kUnusedPictureBudget = 8u << 20;
-  static constexpr size_t kGiveBackBytes = 4u << 20;  // freed texture bytes that send the heap's free pages back
+  // Freed texture bytes that send the heap's free pages back to the system (as does each scene purge).
+  static constexpr size_t kGiveBackBytes = 4u << 20;
 
  private:
   struct Picture {
