@@ -261,17 +261,17 @@ const Renderer::Picture& Renderer::picture(const std::string& file, files::Base 
       });
       if (p.tex) SDL_QueryTexture(p.tex, nullptr, nullptr, &p.w, &p.h);
     }
-    if (p.tex) {
-      // decoded in place
-    } else if (SDL_Surface* s = IMG_Load(path->c_str())) {
-      p.tex = SDL_CreateTextureFromSurface(r_, s);
-      p.w = s->w;
-      p.h = s->h;
-      if (sheet) clearLines(s, p.clearColumns, p.clearRows);
-      SDL_FreeSurface(s);
-      if (!p.tex) why = std::string("cannot make a texture (") + SDL_GetError() + ")";
-    } else {
-      why = std::string("cannot read it (") + IMG_GetError() + ")";
+    if (!p.tex) {
+      if (SDL_Surface* s = IMG_Load(path->c_str())) {
+        p.tex = SDL_CreateTextureFromSurface(r_, s);
+        p.w = s->w;
+        p.h = s->h;
+        if (sheet) clearLines(s, p.clearColumns, p.clearRows);
+        SDL_FreeSurface(s);
+        if (!p.tex) why = std::string("cannot make a texture (") + SDL_GetError() + ")";
+      } else {
+        why = std::string("cannot read it (") + IMG_GetError() + ")";
+      }
     }
     if (p.tex) {
       SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
