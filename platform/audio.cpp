@@ -343,6 +343,9 @@ bool openDevice(std::string& why) {
     return false;
   }
   Mix_AllocateChannels(kChannels);
+  // The mixer marks a paused channel with SDL's clock, where 0 means "not paused": a pause asked for in
+  // the clock's first millisecond would not hold, so the device is ready only once the clock has moved.
+  while (SDL_GetTicks64() == 0) SDL_Delay(1);
   return true;
 }
 
