@@ -5,6 +5,7 @@
 
 #include "platform/log.hpp"
 #include "platform/runtime.hpp"
+#include "game/content.hpp"
 #include "game/global1.hpp"
 #include "game/popup/popupCommon.hpp"
 #include "game/popup/popupFail.hpp"
@@ -107,7 +108,8 @@ void stopAllSound() { pf::audio::stop(0); }
 std::string FrameGui::roundFile(int n) { return "Images/gui/txtRound/" + std::to_string(n) + ".png"; }
 
 layout::Image FrameGui::bg(int stage) {
-  return {"Images/Stage" + std::to_string(stage) + "/bg.png", 320, 568, G.X, G.Y};
+  const ContentSize& c = contentSize();
+  return {"Images/Stage" + std::to_string(stage) + "/bg.png", 320, 568, c.X, c.Y};
 }
 
 namespace {
@@ -125,7 +127,7 @@ const FrameGui& frameGui() {
   g.bgroundTime = {"Images/gui/bgroundTime.png", 80, 25, 270, 25};
   g.pts = {"Images/gui/pts.png", 45, 22, 287, 63};
   g.ms = {"Images/gui/ms.png", 45, 22, 287, 63};
-  g.cutBoard = {"Images/gui/cutboard.png", 320, 320, G.X, 160};
+  g.cutBoard = {"Images/gui/cutboard.png", 320, 320, contentSize().X, 160};
   g.round = {FrameGui::roundFile(1), 17, 17, 152, 275};
   g.perfect = {"Images/gui/perfect.png", 100, 100, 0, 0};
   g.good = {"Images/gui/good.png", 100, 100, 0, 0};

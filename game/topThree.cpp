@@ -2,33 +2,36 @@
 
 #include <algorithm>
 
+#include "game/content.hpp"
 #include "game/textProcess.hpp"
 
 namespace game::topThree {
 
 Placement winPopup() {
+  const float Y = contentSize().Y;
   Placement p;
   p.nameX = 80;
-  p.nameY = G.Y + 88;
+  p.nameY = Y + 88;
   p.pointDx = -230;
-  p.pointY = G.Y + 115;
+  p.pointY = Y + 115;
   p.starX = 55;
-  p.starY = G.Y + 135;
+  p.starY = Y + 135;
   p.medalX = 80;
-  p.medalY = G.Y + 65;
+  p.medalY = Y + 65;
   return p;
 }
 
 Placement stageCard() {
+  const float Y = contentSize().Y;
   Placement p;
   p.nameX = 80;
-  p.nameY = G.Y + 110;
+  p.nameY = Y + 110;
   p.pointDx = -230;
-  p.pointY = G.Y + 135;
+  p.pointY = Y + 135;
   p.starX = 51;
-  p.starY = G.Y + 155;
+  p.starY = Y + 155;
   p.medalX = 80;
-  p.medalY = G.Y + 87;
+  p.medalY = Y + 87;
   return p;
 }
 

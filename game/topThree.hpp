@@ -24,7 +24,7 @@ struct Placement {
 };
 
 // The win popup's strip (name at (80, Y + 88)), the stage card's (80, Y + 110) and the leaderboard
-// browser page's (52, 335), from G's content metrics.
+// browser page's (52, 335), from the content size.
 Placement winPopup();
 Placement stageCard();
 Placement rankPage();

@@ -26,6 +26,8 @@ long liveSprites() {
   }));
 }
 
+long visitedSprites() { return static_cast<long>(rs().sprites.size()); }
+
 long trackedTouches() { return static_cast<long>(rs().touches.size()); }
 
 long ownedTouchObjects() { return countLive(rs().ownedTouch); }

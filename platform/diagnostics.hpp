@@ -10,6 +10,9 @@ namespace pf::diagnostics {
 long keyAndSystemListeners();
 // Playing sprites not yet removed.
 long liveSprites();
+// Sprites on the per-frame list: those playing at the last frame and those started since (a sprite
+// leaves it at the first frame after it stops or is removed).
+long visitedSprites();
 // Touches being tracked.
 long trackedTouches();
 // Objects not yet removed whose touch listeners carry an owner.

@@ -14,7 +14,10 @@ namespace game::popupFail {
 
 namespace {
 
-std::weak_ptr<Popup> newest;
+struct Newest {
+  std::weak_ptr<Popup> popup;
+};
+std::weak_ptr<Popup>& newest() { return pf::Runtime::current().service<Newest>().popup; }
 
 constexpr double kCutDelayMs = 100;
 constexpr double kLockTickMs = 100;
@@ -23,14 +26,14 @@ constexpr double kHomeFadeMs = 200;
 
 }  // namespace
 
-std::shared_ptr<Popup> latest() { return newest.lock(); }
+std::shared_ptr<Popup> latest() { return newest().lock(); }
 
 std::shared_ptr<pf::Group> make(std::optional<double>, int, std::function<void()> onReplay) {
   auto p = std::make_shared<Popup>();
   p->owner = pf::Runtime::current().newOwner("popup.popupFail");
   p->gui = popupFailGui::make();
   p->onReplay = std::move(onReplay);
-  newest = p;
+  newest() = p;
   const popupFailGui& gui = p->gui;
 
   // 1. Bottom to top.

@@ -9,11 +9,13 @@
 
 namespace game::popupPause {
 
-SceneOptions option;
-
 namespace {
 
-std::weak_ptr<Popup> newest;
+struct ModuleState {
+  SceneOptions option;
+  std::weak_ptr<Popup> newest;
+};
+ModuleState& state() { return pf::Runtime::current().service<ModuleState>(); }
 
 constexpr double kLockTickMs = 100;
 
@@ -34,19 +36,21 @@ void slideThen(const std::shared_ptr<Popup>& p, std::function<void()> after) {
 
 }  // namespace
 
-std::shared_ptr<Popup> latest() { return newest.lock(); }
+SceneOptions& option() { return state().option; }
+
+std::shared_ptr<Popup> latest() { return state().newest.lock(); }
 
 std::shared_ptr<pf::Group> make(std::function<void()> onResume, std::function<void()> onReplay) {
   // 1.
-  option = SceneOptions{};
-  option.params = G.results;
+  option() = SceneOptions{};
+  option().params = G.results;
 
   auto p = std::make_shared<Popup>();
   p->owner = pf::Runtime::current().newOwner("popup.popupPause");
   p->gui = popupPauseGui::make();
   p->onResume = std::move(onResume);
   p->onReplay = std::move(onReplay);
-  newest = p;
+  state().newest = p;
   const popupPauseGui& gui = p->gui;
 
   // 2. Bottom to top.
@@ -61,7 +65,7 @@ std::shared_ptr<pf::Group> make(std::function<void()> onResume, std::function<vo
     if (!p->unlocked || p->leaving) return;
     removeGroup(*p);
     pf::audio::stop(0);
-    pf::scene::gotoScene(scenes::kHome, option.change);
+    pf::scene::gotoScene(scenes::kHome, option().change);
   })->name = "btnHome";
   popup::imageButton(g.get(), gui.btnResume, p->owner, [p](const pf::TouchEvent&) {
     if (!p->unlocked || p->leaving) return;

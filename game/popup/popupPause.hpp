@@ -13,12 +13,12 @@
 
 namespace game::popupPause {
 
-// The scene options for going home, set anew by every make().
+// The scene options for going home, set anew by every make(); one per runtime.
 struct SceneOptions {
   pf::scene::Change change = pf::scene::Change::fade(200);
   PlayerRecord params;  // G.results at that moment; the home scene does not read it
 };
-extern SceneOptions option;
+SceneOptions& option();
 
 struct Popup {
   bool unlocked = false;  // the lock flag

@@ -26,11 +26,13 @@
 
 namespace game::popupWin {
 
-std::function<void(Popup&)> facebookLogin = [](Popup& p) { login(p.stageNumber); };
-
 namespace {
 
-std::weak_ptr<Popup> newest;
+struct ModuleState {
+  std::weak_ptr<Popup> newest;
+  std::function<void(Popup&)> facebookLogin = [](Popup& p) { login(p.stageNumber); };
+};
+ModuleState& state() { return pf::Runtime::current().service<ModuleState>(); }
 
 constexpr double kStarTickMs = 700;
 constexpr int kStarStep = 500;
@@ -181,7 +183,7 @@ void Popup::updateScore() {
       common::save("dataSave", G.results.toJson());
       requests::send(requests::gameAddress("SentResult", requests::sentResultText(deviceId, stageNumber, value, stars)),
                      [self](const pf::network::Response& r) { self->onSendResult(r); });
-      if (G.configs.isLogIn && facebookLogin) facebookLogin(*this);
+      if (G.configs.isLogIn && facebookLogin()) facebookLogin()(*this);
       break;
     }
     case Way::B:
@@ -261,10 +263,12 @@ void Popup::viewTopServer() {
 }
 
 void Popup::shareFacebook() {
-  if (facebookLogin) facebookLogin(*this);
+  if (facebookLogin()) facebookLogin()(*this);
 }
 
-std::shared_ptr<Popup> latest() { return newest.lock(); }
+std::function<void(Popup&)>& facebookLogin() { return state().facebookLogin; }
+
+std::shared_ptr<Popup> latest() { return state().newest.lock(); }
 
 std::shared_ptr<pf::Group> make(int stageNumber, int value, int stars, std::vector<double> labels,
                                 std::function<void()> onReplay) {
@@ -277,7 +281,7 @@ std::shared_ptr<pf::Group> make(int stageNumber, int value, int stars, std::vect
   p->record = G.results;
   p->deviceId = pf::system::deviceId();
   p->owner = pf::Runtime::current().newOwner("popup.popupWin");
-  newest = p;
+  state().newest = p;
 
   // 1. Layout, groups, backdrop, background, title.
   p->gui = popupWinGui::make();
@@ -381,10 +385,6 @@ std::shared_ptr<pf::Group> make(int stageNumber, int value, int stars, std::vect
 
   // 12.
   return g;
-}
-
-void resetFacebookLogin() {
-  facebookLogin = [](Popup& p) { login(p.stageNumber); };
 }
 
 void login(int stageNumber) {

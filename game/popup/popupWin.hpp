@@ -97,13 +97,13 @@ class Popup : public std::enable_shared_from_this<Popup> {
 std::shared_ptr<pf::Group> make(int stageNumber, int value, int stars, std::vector<double> labels,
                                 std::function<void()> onReplay);
 
-// The newest popup (the module-level names belong to it), or null.
+// The newest popup of the current runtime, or null.
 std::shared_ptr<Popup> latest();
 
 // The social step a popup calls: from Share, and after a better result with stars while logged in.
 // The real one starts the login with a listener for the popup's stage; tests may put a double here.
-extern std::function<void(Popup&)> facebookLogin;
-void resetFacebookLogin();  // back to the real login
+// One per runtime: each runtime starts with the real one.
+std::function<void(Popup&)>& facebookLogin();
 
 // The login with the game's application and "publish_stream"; its events go to listener for stage.
 void login(int stageNumber);

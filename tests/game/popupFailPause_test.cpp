@@ -124,8 +124,8 @@ TEST_F(FailPauseTest, PauseDropsInPausesTheStageAndLocksForSixTenths) {
   EXPECT_FALSE(p->unlocked);
   stepTo(t0, 600);
   EXPECT_TRUE(p->unlocked);
-  EXPECT_EQ(popupPause::option.change.effect, pf::scene::Effect::Fade);
-  EXPECT_EQ(popupPause::option.change.ms, 200);
+  EXPECT_EQ(popupPause::option().change.effect, pf::scene::Effect::Fade);
+  EXPECT_EQ(popupPause::option().change.ms, 200);
 }
 
 TEST_F(FailPauseTest, PauseButtonsBeforeTheLockDoNothingCloseAnswersAtOnce) {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/detail/state.hpp"
+#include "platform/diagnostics.hpp"
 #include "platform/display.hpp"
 #include "platform/events.hpp"
 #include "platform/log.hpp"
@@ -322,8 +322,7 @@ TEST_F(HeadlessTest, OnlyPlayingSpritesAreVisitedAndInTheOrderTheyWereMade) {
     return sp;
   };
   auto a = make("a", 1), b = make("b", 0), c = make("c", 1);
-  const auto& playing = Runtime::current().state().sprites;
-  EXPECT_TRUE(playing.empty()) << "a sprite made but not played costs nothing";
+  EXPECT_EQ(diagnostics::visitedSprites(), 0) << "a sprite made but not played costs nothing";
   c->play();
   b->play();
   a->play();
@@ -333,17 +332,17 @@ TEST_F(HeadlessTest, OnlyPlayingSpritesAreVisitedAndInTheOrderTheyWereMade) {
   headless::step(12);
   EXPECT_FALSE(a->isPlaying());
   EXPECT_FALSE(c->isPlaying());
-  EXPECT_EQ(playing.size(), 1u) << "finished ones leave the list";
+  EXPECT_EQ(diagnostics::visitedSprites(), 1) << "finished ones leave the list";
   b->pause();
   headless::step();
-  EXPECT_TRUE(playing.empty());
+  EXPECT_EQ(diagnostics::visitedSprites(), 0);
   a->play();  // from frame 1 again
   EXPECT_EQ(a->frame(), 1);
   headless::step(3);
   EXPECT_EQ(a->frame(), 2);
   a->removeSelf();
   headless::step();
-  EXPECT_TRUE(playing.empty());
+  EXPECT_EQ(diagnostics::visitedSprites(), 0);
 }
 
 namespace {

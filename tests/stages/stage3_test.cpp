@@ -4,7 +4,7 @@
 #include "game/Stage3/rules.hpp"
 #include "game/registry.hpp"
 #include "platform/audio.hpp"
-#include "platform/detail/state.hpp"
+#include "platform/diagnostics.hpp"
 #include "platform/random.hpp"
 #include "platform/system.hpp"
 #include "stages/play_support.hpp"
@@ -208,7 +208,7 @@ TEST_F(Stage3Test, SplashesOfEarlierGamesCostTheAnimationNothing) {
     bot.maxFrames = 1;
     for (int f = 0; f < 900 && popups.wins.empty(); ++f) {
       bot.play([] { return false; });
-      visits += pf::Runtime::current().state().sprites.size();
+      visits += static_cast<size_t>(pf::diagnostics::visitedSprites());
     }
     EXPECT_EQ(popups.wins.size(), 1u);
     return visits;

@@ -136,7 +136,7 @@ class PopupTest : public HeadlessTest {
     game::G.configs = game::SettingsRecord::makeNew("P");
     game::G.topServer = game::emptyTopServer();
     game::G.unlockOneLevel = [this](int n) { unlocked.push_back(n); };
-    game::popupWin::facebookLogin = [this](game::popupWin::Popup& p) { logins.push_back(p.stageNumber); };
+    game::popupWin::facebookLogin() = [this](game::popupWin::Popup& p) { logins.push_back(p.stageNumber); };
     pf::scene::registerScene("Home.Home", [] { return std::make_shared<pf::Scene>(); });
     pf::scene::registerScene("Test.Play", [] { return std::make_shared<PlayScene>(); });
     pf::scene::gotoScene("Test.Play");
@@ -156,10 +156,6 @@ class PopupTest : public HeadlessTest {
     });
     pf::headless::step(20);  // past the first 500 ms of the buttons' shared guard
     pf::audio::clearRecorded();
-  }
-  void TearDown() override {
-    game::popupWin::resetFacebookLogin();
-    HeadlessTest::TearDown();
   }
 
   void answer(const std::string& method, const game::Json& j, int afterFrames = 1) {
