@@ -446,46 +446,6 @@ std::string drawBackground(Canvas& cv, const Recipe& r) {
     return drawText(cv, r.label, "comfortaa", (r.w - lw) / 2, r.labelY - lh / 2, lw, lh, r.labelColor, shade, std::max(1.0, lh * 0.05));
 }
 
-// The part of a shape turned clockwise by deg degrees about (px, py), held within the given box.
-Shape turned(const Shape& s, double px, double py, double deg, double x0, double y0, double x1, double y1) {
-    const double a = deg * kPi / 180, c = std::cos(a), sn = std::sin(a);
-    Inside in = s.inside;
-    return {[=](double x, double y) {
-                const double dx = x - px, dy = y - py;
-                return in(px + dx * c + dy * sn, py - dx * sn + dy * c);
-            },
-            x0, y0, x1, y1};
-}
-
-// A girl standing on the bottom of the frame, her dress in the sheet's colour, turned by r.lean about
-// her feet; her legs step apart on every other frame. The label, if any, stands small above her.
-template <class Clip>
-std::string drawFigure(Canvas& cv, const Recipe& r, int i, double fx, double fy, double fw, double fh, const Clip& clip) {
-    const double feet = fy + fh * 0.93;
-    const double sinL = std::abs(std::sin(r.lean * kPi / 180));
-    double H = std::min(fh * 0.78, fw * 1.6);
-    if (sinL * H > fw * 0.42) H = fw * 0.42 / sinL;  // a leaning figure stays inside its frame
-    // Her feet move against the lean, so the turned figure stays centred.
-    const double cx = fx + fw / 2 - (r.lean < 0 ? -1 : 1) * 0.45 * H * sinL;
-    const Colour skin = *detail::parseColour("#ffd8b1"), hair = *detail::parseColour("#5c3a21"), shoe = *detail::parseColour("#343a40");
-    auto put = [&](const Shape& s, const Colour& col) {
-        fill(cv, clip(turned(s, cx, feet, r.lean, fx, fy, fx + fw, fy + fh)), col);
-    };
-    const double step = i % 2 ? 0.1 : 0.05;
-    for (double side : {-1.0, 1.0}) {
-        put(shapeAt("rounded", cx + side * step * H, feet - 0.15 * H, 0.03 * H, 0.15 * H, 0.03 * H), skin);
-        put(shapeAt("ellipse", cx + side * (step * H + 0.02 * H), feet - 0.01 * H, 0.06 * H, 0.03 * H, 0), shoe);
-    }
-    put(shapeAt("rounded", cx, feet - 0.6 * H, 0.25 * H, 0.03 * H, 0.03 * H), skin);  // arms out for balance
-    put(shapeAt("triangle", cx, feet - 0.5 * H, 0.2 * H, 0.22 * H, 0), r.color);      // dress
-    put(shapeAt("rounded", cx, feet - 0.64 * H, 0.07 * H, 0.05 * H, 0.03 * H), r.color);
-    put(shapeAt("circle", cx, feet - 0.82 * H, 0.12 * H, 0.12 * H, 0), hair);
-    put(shapeAt("circle", cx, feet - 0.8 * H, 0.095 * H, 0.095 * H, 0), skin);
-    if (r.label.empty()) return "";
-    return drawText(cv, r.label, "comfortaa", fx + fw * 0.15, fy + fh * 0.01, fw * 0.7, fh * 0.1, r.labelColor,
-                    darker(r.color, 0.4), std::max(1.0, fh * 0.01));
-}
-
 std::string drawSheet(Canvas& cv, const Recipe& r) {
     const double fw = r.frameW, fh = r.frameH;
     for (int i = 0; i < r.frames; ++i) {
@@ -499,10 +459,7 @@ std::string drawSheet(Canvas& cv, const Recipe& r) {
         }
         const bool labelled = !r.label.empty();
         const double t = r.frames > 1 ? double(i) / (r.frames - 1) : 0.5;
-        if (r.style == "figure") {
-            std::string e = drawFigure(cv, r, i, fx, fy, fw, fh, clip);
-            if (!e.empty()) return e;
-        } else if (r.style == "slide") {
+        if (r.style == "slide") {
             double ty = fy + fh * (labelled ? 0.74 : 0.5);
             double dotR = std::min(fh * 0.14, fw * 0.06);
             fill(cv, clip(shapeAt("rounded", cx, ty, fw * 0.4, dotR * 0.45, dotR * 0.45)), withAlpha(r.color, 0.35));

@@ -53,7 +53,7 @@ struct Recipe {
     std::string shape;  // piece
     std::string glyph;  // piece: optional button glyph
     std::string label;  // piece, background, sheet: optional short label
-    std::string style;  // sheet: "slide", "spin", "figure", "clock" or "star"
+    std::string style;  // sheet: "slide", "spin", "clock" or "star"
     Colour color, labelColor, glyphColor, top, bottom;
     std::optional<Colour> outline, bg, border;
     double outlineWidth = 0, borderWidth = 0, radius = 0;
@@ -64,7 +64,6 @@ struct Recipe {
     double frameW = 0, frameH = 0;
     int frames = 0, cols = 0, rows = 0;
     bool numbered = false;
-    double lean = 0;  // sheet "figure": degrees the figure is turned about her feet, clockwise
     double labelY = 0;  // background: the label's centre height
 
     // Sounds.
@@ -330,10 +329,9 @@ inline void readKind(Recipe& r, Fields& f, std::vector<std::string>& errs) {
         r.bg = f.optColour("bg");
         r.label = f.str("label", std::string());
         r.labelColor = f.colour("labelColor", "#ffffff");
-        r.style = f.oneOf("style", {"slide", "spin", "figure", "clock", "star"}, std::string("slide"));
+        r.style = f.oneOf("style", {"slide", "spin", "clock", "star"}, std::string("slide"));
         r.border = f.optColour("border");
         r.numbered = f.boolean("numbered", false);
-        if (r.style == "figure") r.lean = f.num("lean", -180, 180, 0);
         if (r.style == "star") {
             r.shapeW = f.num("shapeW", 1, r.frameW, r.frameW);
             r.shapeH = f.num("shapeH", 1, r.frameH, r.frameH);
