@@ -470,13 +470,13 @@ TEST_F(GeneratedAssets, EveryDigitOfASetHasOneGlyphHeightAndBaseline) {
         std::map<std::string, std::pair<double, double>> rows;  // file -> top and bottom inked row, from the middle
         for (int n = set.from; n <= set.to; ++n) {
             const std::string f = set.prefix + std::to_string(n) + ".png";
+            auto recipe = std::find_if(table_->recipes.begin(), table_->recipes.end(), [&](const auto& r) { return r.out == f; });
+            ASSERT_NE(recipe, table_->recipes.end()) << f;
+            const std::optional<assetgen::Colour> box = recipe->bg;
             SDL_Surface* s = loadRgba(f);
             ASSERT_NE(s, nullptr) << f;
             auto px = [&](int x, int y) { return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4; };
             // Ink: opaque and, on a picture with a box behind its text, unlike the box.
-            auto recipe = std::find_if(table_->recipes.begin(), table_->recipes.end(), [&](const auto& r) { return r.out == f; });
-            ASSERT_NE(recipe, table_->recipes.end()) << f;
-            const std::optional<assetgen::Colour> box = recipe->bg;
             auto ink = [&](const uint8_t* p) {
                 if (p[3] < 128) return false;
                 if (!box) return true;
@@ -490,9 +490,9 @@ TEST_F(GeneratedAssets, EveryDigitOfASetHasOneGlyphHeightAndBaseline) {
                         bottom = y;
                         break;
                     }
-            ASSERT_GE(top, 0) << f << " is empty";
             rows[f] = {top - s->h / 2.0, bottom + 1 - s->h / 2.0};
             SDL_FreeSurface(s);
+            ASSERT_GE(top, 0) << f << " is empty";
         }
         // A round glyph's overshoot (the top of an 8) may reach one pixel further.
         const auto& [first, ref] = *rows.begin();
