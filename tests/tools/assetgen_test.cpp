@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -333,16 +334,19 @@ TEST_F(AssetgenProgram, BadEntriesFailTheRunAfterEveryErrorIsReportedAndGoodOnes
     writeText(recipes() + "/bad.json", R"({"assets": [
         {"out": "Images/fine.png", "kind": "piece", "shape": "star", "w": 20, "h": 20, "color": "#ff0000"},
         {"out": "Images/broken.png", "kind": "piece", "shape": "blob", "w": 20, "h": 20, "color": "#ff0000"},
-        {"out": "Sound/broken.mp3", "kind": "sound", "preset": "tone", "freq": 5}]})");
+        {"out": "Sound/broken.mp3", "kind": "sound", "preset": "tone", "freq": 5},
+        {"out": "Images/tall.png", "kind": "text", "text": "12", "w": 15, "h": 25, "digitHeight": 20}]})");
     writeText(recipes() + "/worse.json", "{\"assets\": [}");
     Run r = run(recipes(), dir_.file("out"));
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("bad.json: entry 2 \"Images/broken.png\": 'shape' is \"blob\""), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("bad.json: entry 3 \"Sound/broken.mp3\": 'freq' is 5"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("bad.json: entry 3 \"Sound/broken.mp3\": 'duration' is missing"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("bad.json: entry 4 \"Images/tall.png\": the text at digitHeight 20 is"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("worse.json: not valid JSON"), std::string::npos) << r.output;
     EXPECT_TRUE(fs::is_regular_file(dir_.file("out/Images/fine.png")));
     EXPECT_FALSE(fs::exists(dir_.file("out/Images/broken.png")));
+    EXPECT_FALSE(fs::exists(dir_.file("out/Images/tall.png")));
 }
 
 TEST_F(AssetgenProgram, RunsAreDeterministicAndSkipFilesNewerThanTheirRecipe) {
@@ -452,5 +456,49 @@ TEST_F(GeneratedAssets, FramesOfFractionalWidthKeepTheLinesAtTheirEdgesClear) {
             EXPECT_TRUE(rowClear(y - 1) && rowClear(y) && rowClear(y + 1)) << r.out << ": drawn across the edge at y = " << e;
         }
         SDL_FreeSurface(s);
+    }
+}
+
+// Every digit of a set is one glyph height on one baseline: the inked rows of each picture, measured
+// from the picture's middle, are the same for all its numbers (a set's pictures may differ in size).
+TEST_F(GeneratedAssets, EveryDigitOfASetHasOneGlyphHeightAndBaseline) {
+    struct Set {
+        std::string prefix;
+        int from, to;
+    };
+    for (const Set& set : {Set{"Images/gui/", 0, 9}, Set{"Images/gui/txtRound/", 1, 10}, Set{"Images/Stage7/", 0, 9}, Set{"Images/Stage7/b", 0, 19}}) {
+        std::map<std::string, std::pair<double, double>> rows;  // file -> top and bottom inked row, from the middle
+        for (int n = set.from; n <= set.to; ++n) {
+            const std::string f = set.prefix + std::to_string(n) + ".png";
+            auto recipe = std::find_if(table_->recipes.begin(), table_->recipes.end(), [&](const auto& r) { return r.out == f; });
+            ASSERT_NE(recipe, table_->recipes.end()) << f;
+            const std::optional<assetgen::Colour> box = recipe->bg;
+            SDL_Surface* s = loadRgba(f);
+            ASSERT_NE(s, nullptr) << f;
+            auto px = [&](int x, int y) { return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4; };
+            // Ink: opaque and, on a picture with a box behind its text, unlike the box.
+            auto ink = [&](const uint8_t* p) {
+                if (p[3] < 128) return false;
+                if (!box) return true;
+                return std::abs(p[0] - box->r * 255) + std::abs(p[1] - box->g * 255) + std::abs(p[2] - box->b * 255) > 90;
+            };
+            int top = -1, bottom = -1;
+            for (int y = 0; y < s->h; ++y)
+                for (int x = 0; x < s->w; ++x)
+                    if (ink(px(x, y))) {
+                        if (top < 0) top = y;
+                        bottom = y;
+                        break;
+                    }
+            rows[f] = {top - s->h / 2.0, bottom + 1 - s->h / 2.0};
+            SDL_FreeSurface(s);
+            ASSERT_GE(top, 0) << f << " is empty";
+        }
+        // A round glyph's overshoot (the top of an 8) may reach one pixel further.
+        const auto& [first, ref] = *rows.begin();
+        for (const auto& [f, r] : rows) {
+            EXPECT_NEAR(r.first, ref.first, 1.0) << f << " starts at another height than " << first;
+            EXPECT_NEAR(r.second, ref.second, 1.0) << f << " stands on another baseline than " << first;
+        }
     }
 }

@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <numbers>
+#include <sstream>
 
 namespace assetgen {
 namespace {
@@ -322,14 +323,56 @@ void stamp(Canvas& cv, const Mask& m, int ox, int oy, const Colour& c) {
     }
 }
 
-// Draws text as large as fits the box (bx, by, bw, bh), centred on its inked extent.
+// The largest point size at which the digits 0 to 9 are at most `height` pixels tall, and their band
+// (the rows they ink, from the top of the line) at that size.
+struct DigitBand {
+    int pt = 1, y0 = 0, y1 = 0;
+};
+DigitBand digitBand(TTF_Font* f, double height) {
+    const std::string digits = "0123456789";
+    const int target = std::max(1, int(std::lround(height)));
+    Mask probe = renderMask(f, digits, 64, 0);
+    int pt = std::clamp(int(std::lround(64.0 * target / std::max(1, probe.y1 - probe.y0))), 1, 2000);
+    auto band = [&](int p) {
+        Mask m = renderMask(f, digits, p, 0);
+        return DigitBand{p, m.y0, m.y1};
+    };
+    DigitBand b = band(pt);
+    while (b.y1 - b.y0 < target && b.pt < 2000) {
+        DigitBand up = band(b.pt + 1);
+        if (up.y1 - up.y0 > target) break;
+        b = up;
+    }
+    while (b.y1 - b.y0 > target && b.pt > 1) b = band(b.pt - 1);
+    return b;
+}
+
+// Draws text as large as fits the box (bx, by, bw, bh), centred on its inked extent. With a digit height,
+// the text is drawn at the size whose digits are that tall instead, the digits' band centred in the box,
+// so that every text drawn with that height has one glyph height and one baseline.
 std::string drawText(Canvas& cv, const std::string& text, const std::string& fontKey, double bx, double by, double bw, double bh,
-                     const Colour& colour, const std::optional<Colour>& outline, double outlineWidth) {
+                     const Colour& colour, const std::optional<Colour>& outline, double outlineWidth, double digitHeight = 0) {
     std::lock_guard<std::mutex> lock(gTextMutex);
     std::string err;
     TTF_Font* f = font(fontKey, err);
     if (!f) return err;
     int ow = outline ? std::max(1, int(std::lround(outlineWidth))) : 0;
+    if (digitHeight > 0) {
+        const DigitBand band = digitBand(f, digitHeight);
+        Mask body = renderMask(f, text, band.pt, 0);
+        if (body.empty()) return std::string("cannot render text \"") + text + "\": " + TTF_GetError();
+        const int inkW = body.x1 - body.x0 + 2 * ow, inkH = std::max(body.y1, band.y1) - std::min(body.y0, band.y0) + 2 * ow;
+        if (inkW > bw + 1e-9 || inkH > bh + 1e-9) {
+            std::ostringstream os;
+            os << "the text at digitHeight " << digitHeight << " is " << inkW << " x " << inkH << " pixels, larger than its box " << bw << " x " << bh;
+            return os.str();
+        }
+        int ox = int(std::lround(bx + bw / 2 - (body.x0 + body.x1) / 2.0));
+        int oy = int(std::lround(by + bh / 2 - (band.y0 + band.y1) / 2.0));
+        if (outline) stamp(cv, renderMask(f, text, band.pt, ow), ox - ow, oy - ow, *outline);
+        stamp(cv, body, ox, oy, colour);
+        return "";
+    }
     Mask probe = renderMask(f, text, 64, 0);
     if (probe.empty()) return probe.w ? "" : std::string("cannot render text \"") + text + "\": " + TTF_GetError();
     double availW = bw - 2 * ow, availH = bh - 2 * ow;
@@ -360,31 +403,33 @@ std::string drawTextRecipe(Canvas& cv, const Recipe& r) {
     if (r.bg) {
         fill(cv, shapeAt("rounded", r.w / 2, r.h / 2, r.w / 2, r.h / 2, r.radius), *r.bg);
     }
-    double pad = std::max(1.0, std::round(std::min(r.w, r.h) * 0.06));
+    // A text sized to fit keeps a margin; one of a given digit height may fill the picture.
+    double pad = r.digitHeight > 0 ? 0.0 : std::max(1.0, std::round(std::min(r.w, r.h) * 0.06));
     // Keep the text clear of rounded corners: a full circle leaves its inscribed square.
     if (r.bg) pad = std::max(pad, std::min(r.radius, std::min(r.w, r.h) / 2) * 0.3);
-    return drawText(cv, r.text, r.font, pad, pad, r.w - 2 * pad, r.h - 2 * pad, r.color, r.outline, r.outlineWidth);
+    return drawText(cv, r.text, r.font, pad, pad, r.w - 2 * pad, r.h - 2 * pad, r.color, r.outline, r.outlineWidth, r.digitHeight);
 }
 
 std::string drawPiece(Canvas& cv, const Recipe& r) {
-    double cx = r.w / 2, cy = r.h / 2, hw = r.w / 2, hh = r.h / 2;
+    // The shape fills its box at the top middle of the picture (the whole picture by default).
+    double cx = r.w / 2, cy = r.shapeH / 2, hw = r.shapeW / 2, hh = r.shapeH / 2;
     Colour border = r.border ? *r.border : darker(r.color, 0.35);
     double bw = r.borderWidth;
     fill(cv, shapeAt(r.shape, cx, cy, hw, hh, r.radius), border);
     // The face: a soft vertical shade from a lighter top to the colour itself.
     Colour topC = lighter(r.color, 0.3);
     fill(cv, shapeAt(r.shape, cx, cy, hw - bw, hh - bw, r.radius - bw),
-         [&](double, double y) { return mix(topC, r.color, std::clamp(y / r.h, 0.0, 1.0)); });
-    double side = std::min(r.w, r.h);
+         [&](double, double y) { return mix(topC, r.color, std::clamp(y / r.shapeH, 0.0, 1.0)); });
+    double side = std::min(r.shapeW, r.shapeH);
     Colour shade = darker(r.color, 0.5);
     if (!r.glyph.empty()) {
-        double gcy = r.label.empty() ? cy : cy - r.h * 0.12;
+        double gcy = r.label.empty() ? cy : cy - r.shapeH * 0.12;
         double s = side * (r.label.empty() ? 0.62 : 0.5);
         fill(cv, glyphAt(r.glyph, cx, gcy, s), r.glyphColor);
     }
     if (!r.label.empty()) {
-        double lw = r.w * 0.78, lh = r.glyph.empty() ? r.h * 0.5 : r.h * 0.26;
-        double ly = r.glyph.empty() ? cy - lh / 2 : r.h * 0.7 - lh / 2;
+        double lw = r.shapeW * 0.78, lh = r.glyph.empty() ? r.shapeH * 0.5 : r.shapeH * 0.26;
+        double ly = r.glyph.empty() ? cy - lh / 2 : r.shapeH * 0.7 - lh / 2;
         return drawText(cv, r.label, "comfortaa", cx - lw / 2, ly, lw, lh, r.labelColor, shade, std::max(1.0, side * 0.02));
     }
     return "";
@@ -401,46 +446,6 @@ std::string drawBackground(Canvas& cv, const Recipe& r) {
     return drawText(cv, r.label, "comfortaa", (r.w - lw) / 2, r.labelY - lh / 2, lw, lh, r.labelColor, shade, std::max(1.0, lh * 0.05));
 }
 
-// The part of a shape turned clockwise by deg degrees about (px, py), held within the given box.
-Shape turned(const Shape& s, double px, double py, double deg, double x0, double y0, double x1, double y1) {
-    const double a = deg * kPi / 180, c = std::cos(a), sn = std::sin(a);
-    Inside in = s.inside;
-    return {[=](double x, double y) {
-                const double dx = x - px, dy = y - py;
-                return in(px + dx * c + dy * sn, py - dx * sn + dy * c);
-            },
-            x0, y0, x1, y1};
-}
-
-// A girl standing on the bottom of the frame, her dress in the sheet's colour, turned by r.lean about
-// her feet; her legs step apart on every other frame. The label, if any, stands small above her.
-template <class Clip>
-std::string drawFigure(Canvas& cv, const Recipe& r, int i, double fx, double fy, double fw, double fh, const Clip& clip) {
-    const double feet = fy + fh * 0.93;
-    const double sinL = std::abs(std::sin(r.lean * kPi / 180));
-    double H = std::min(fh * 0.78, fw * 1.6);
-    if (sinL * H > fw * 0.42) H = fw * 0.42 / sinL;  // a leaning figure stays inside its frame
-    // Her feet move against the lean, so the turned figure stays centred.
-    const double cx = fx + fw / 2 - (r.lean < 0 ? -1 : 1) * 0.45 * H * sinL;
-    const Colour skin = *detail::parseColour("#ffd8b1"), hair = *detail::parseColour("#5c3a21"), shoe = *detail::parseColour("#343a40");
-    auto put = [&](const Shape& s, const Colour& col) {
-        fill(cv, clip(turned(s, cx, feet, r.lean, fx, fy, fx + fw, fy + fh)), col);
-    };
-    const double step = i % 2 ? 0.1 : 0.05;
-    for (double side : {-1.0, 1.0}) {
-        put(shapeAt("rounded", cx + side * step * H, feet - 0.15 * H, 0.03 * H, 0.15 * H, 0.03 * H), skin);
-        put(shapeAt("ellipse", cx + side * (step * H + 0.02 * H), feet - 0.01 * H, 0.06 * H, 0.03 * H, 0), shoe);
-    }
-    put(shapeAt("rounded", cx, feet - 0.6 * H, 0.25 * H, 0.03 * H, 0.03 * H), skin);  // arms out for balance
-    put(shapeAt("triangle", cx, feet - 0.5 * H, 0.2 * H, 0.22 * H, 0), r.color);      // dress
-    put(shapeAt("rounded", cx, feet - 0.64 * H, 0.07 * H, 0.05 * H, 0.03 * H), r.color);
-    put(shapeAt("circle", cx, feet - 0.82 * H, 0.12 * H, 0.12 * H, 0), hair);
-    put(shapeAt("circle", cx, feet - 0.8 * H, 0.095 * H, 0.095 * H, 0), skin);
-    if (r.label.empty()) return "";
-    return drawText(cv, r.label, "comfortaa", fx + fw * 0.15, fy + fh * 0.01, fw * 0.7, fh * 0.1, r.labelColor,
-                    darker(r.color, 0.4), std::max(1.0, fh * 0.01));
-}
-
 std::string drawSheet(Canvas& cv, const Recipe& r) {
     const double fw = r.frameW, fh = r.frameH;
     for (int i = 0; i < r.frames; ++i) {
@@ -454,10 +459,7 @@ std::string drawSheet(Canvas& cv, const Recipe& r) {
         }
         const bool labelled = !r.label.empty();
         const double t = r.frames > 1 ? double(i) / (r.frames - 1) : 0.5;
-        if (r.style == "figure") {
-            std::string e = drawFigure(cv, r, i, fx, fy, fw, fh, clip);
-            if (!e.empty()) return e;
-        } else if (r.style == "slide") {
+        if (r.style == "slide") {
             double ty = fy + fh * (labelled ? 0.74 : 0.5);
             double dotR = std::min(fh * 0.14, fw * 0.06);
             fill(cv, clip(shapeAt("rounded", cx, ty, fw * 0.4, dotR * 0.45, dotR * 0.45)), withAlpha(r.color, 0.35));
@@ -506,11 +508,11 @@ std::string drawSheet(Canvas& cv, const Recipe& r) {
             }
         } else if (r.style == "star") {
             // A star that grows in from the centre with sparkles flying out; the last frame is the whole
-            // filled star, as large as the frame, with nothing around it.
-            const double cy = fy + fh / 2;
+            // filled star, as large as its box at the top middle of the frame, with nothing around it.
+            const double cy = fy + r.shapeH / 2;
             const bool last = i == r.frames - 1;
             const double s = last ? 1.0 : 0.3 + 0.6 * t;
-            const double hw = (fw / 2 - 0.5) * s, hh = (fh / 2 - 0.5) * s;
+            const double hw = (r.shapeW / 2 - 0.5) * s, hh = (r.shapeH / 2 - 0.5) * s;
             const double alpha = last ? 1.0 : 0.45 + 0.55 * t;
             const Colour border = r.border ? *r.border : darker(r.color, 0.35);
             const double bw = std::max(1.0, std::min(fw, fh) * 0.06 * s);

@@ -53,16 +53,17 @@ struct Recipe {
     std::string shape;  // piece
     std::string glyph;  // piece: optional button glyph
     std::string label;  // piece, background, sheet: optional short label
-    std::string style;  // sheet: "slide", "spin", "figure", "clock" or "star"
+    std::string style;  // sheet: "slide", "spin", "clock" or "star"
     Colour color, labelColor, glyphColor, top, bottom;
     std::optional<Colour> outline, bg, border;
     double outlineWidth = 0, borderWidth = 0, radius = 0;
+    double digitHeight = 0;  // text: the digits' height in pixels (0: the text as large as fits)
+    double shapeW = 0, shapeH = 0;  // piece, star sheet: the shape's box, at the top middle of the picture or frame
 
     // Sheets.
     double frameW = 0, frameH = 0;
     int frames = 0, cols = 0, rows = 0;
     bool numbered = false;
-    double lean = 0;  // sheet "figure": degrees the figure is turned about her feet, clockwise
     double labelY = 0;  // background: the label's centre height
 
     // Sounds.
@@ -298,6 +299,7 @@ inline void readKind(Recipe& r, Fields& f, std::vector<std::string>& errs) {
         r.bg = f.optColour("bg");
         r.radius = f.num("radius", 0, 2048, std::min(r.w, r.h) * 0.25);
         r.font = f.oneOf("font", {"comfortaa", "dejavu", "dejavu-bold"}, std::string("comfortaa"));
+        r.digitHeight = f.num("digitHeight", 0, 4096, 0.0);
         break;
     case Kind::Piece:
         r.shape = f.oneOf("shape", {"rect", "rounded", "circle", "ellipse", "star", "triangle", "triangle-down", "diamond", "hexagon"});
@@ -310,6 +312,8 @@ inline void readKind(Recipe& r, Fields& f, std::vector<std::string>& errs) {
         r.labelColor = f.colour("labelColor", "#ffffff");
         if (f.has("glyph")) r.glyph = f.oneOf("glyph", {"pause", "replay", "x", "play", "check", "left", "right"});
         r.glyphColor = f.colour("glyphColor", "#ffffff");
+        r.shapeW = f.num("shapeW", 1, r.w, r.w);
+        r.shapeH = f.num("shapeH", 1, r.h, r.h);
         break;
     case Kind::Background:
         size(320.0, 568.0);
@@ -325,10 +329,13 @@ inline void readKind(Recipe& r, Fields& f, std::vector<std::string>& errs) {
         r.bg = f.optColour("bg");
         r.label = f.str("label", std::string());
         r.labelColor = f.colour("labelColor", "#ffffff");
-        r.style = f.oneOf("style", {"slide", "spin", "figure", "clock", "star"}, std::string("slide"));
+        r.style = f.oneOf("style", {"slide", "spin", "clock", "star"}, std::string("slide"));
         r.border = f.optColour("border");
         r.numbered = f.boolean("numbered", false);
-        if (r.style == "figure") r.lean = f.num("lean", -180, 180, 0);
+        if (r.style == "star") {
+            r.shapeW = f.num("shapeW", 1, r.frameW, r.frameW);
+            r.shapeH = f.num("shapeH", 1, r.frameH, r.frameH);
+        }
         break;
     }
     case Kind::Drawing:
