@@ -253,10 +253,12 @@ const Renderer::Picture& Renderer::picture(const std::string& file, files::Base 
   p.resource = base == files::Base::Resource;
   p.lastUsed = frame_;
   std::string why = "no such file";
+  auto path = files::pathFor(base, file);
+  const bool found = path && files::exists(*path);
   // A picture from elsewhere (a download) reaches no decoder unless its header admits it.
-  const bool admitted = p.resource || display::admittedSize(file, base, &why);
-  if (!admitted) why += ", not decoded";
-  if (auto path = files::pathFor(base, file); admitted && path && files::exists(*path)) {
+  if (found && !p.resource && !display::admittedSize(file, base, &why)) {
+    why += ", not decoded";
+  } else if (found) {
     // On the software renderer a PNG goes straight into its texture; other pictures, and PNG files
     // that way gives up on, are decoded whole and copied into one.
     if (decodeInPlace_) {
