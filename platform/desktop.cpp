@@ -8,6 +8,7 @@
 
 #include "platform/audio.hpp"
 #include "platform/detail/state.hpp"
+#include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "platform/sdl/text.hpp"
 #include "platform/system.hpp"
@@ -203,6 +204,8 @@ int run(const Options& o, const std::function<void()>& start) {
   ro.keepTestLogs = false;
   ro.seed = o.seed ? o.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   auto rt = Runtime::create(ro);
+  // The game's own temporary folder is made at start, so folders that killed games left go now.
+  files::temporaryDir();
   sdl::installTextMeasurer();
   system::enableDesktop(window);
   if (o.argc > 0 && o.argv) system::setLaunchArgs(system::parseLaunchArgs(o.argc, o.argv));

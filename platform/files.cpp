@@ -5,11 +5,13 @@
 #include "platform/log.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -67,6 +69,80 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// This process's own temporary folder, removed when the process ends.
+struct GameTemporary {
+    std::string dir;
+    int lock = -1;  // the folder, locked for as long as its game runs
+    pid_t owner = 0;
+};
+GameTemporary gGameTemporary;
+
+// Written into a game's folder once its lock is held: a folder so marked whose lock is free is left
+// over from a game that ended without removing it.
+constexpr const char* kOwnerMark = ".owner";
+
+void removeGameTemporary() {
+    GameTemporary& t = gGameTemporary;
+    if (t.owner != ::getpid()) return;  // a forked child leaves its parent's folder alone
+    std::error_code ec;
+    fs::remove_all(t.dir, ec);
+    if (t.lock >= 0) ::close(t.lock);
+    t.lock = -1;
+    t.owner = 0;
+}
+
+// Folders of earlier games that were killed: unlocked (their process is gone) and marked.
+void removeLeftovers(const fs::path& userDir) {
+    std::error_code ec;
+    for (fs::directory_iterator it(userDir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename().string().rfind("game-", 0) != 0) continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(fd, kOwnerMark, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            std::error_code removed;
+            fs::remove_all(it->path(), removed);
+        }
+        ::close(fd);
+    }
+}
+
+// A fresh folder (mode 0700) in the per-user one, locked and marked, removed at exit; the games of one
+// user so never share their downloads. When the per-user folder is not ours, one beside it.
+void makeGameTemporary() {
+    GameTemporary& t = gGameTemporary;
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    const fs::path userDir = base / ("miralune-" + std::to_string(::getuid()));
+    ::mkdir(userDir.c_str(), 0700);
+    const bool ours = usableUserDir(userDir.string());
+    if (ours) {
+        removeLeftovers(userDir);
+    } else {
+        pf::log("temporary folder " + userDir.string() + " is not ours; using a private one beside it");
+    }
+    std::string dir = ((ours ? userDir : base) / (ours ? "game-XXXXXX" : "miralune-XXXXXX")).string();
+    if (::mkdtemp(dir.data()) == nullptr) {
+        pf::log("cannot make a temporary folder in " + (ours ? userDir : base).string() + " (" +
+                std::strerror(errno) + ")");
+        t.dir = userDir.string();
+        return;
+    }
+    t.dir = dir;
+    t.owner = ::getpid();
+    std::atexit(removeGameTemporary);
+    t.lock = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (t.lock < 0) return;
+    while (::flock(t.lock, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    const int mark = ::open((dir + "/" + kOwnerMark).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (mark >= 0) {
+        writeAll(mark, std::to_string(::getpid()) + "\n");
+        ::close(mark);
+    }
+}
+
 }  // namespace
 
 std::string documentsDir() {
@@ -87,21 +163,9 @@ std::string temporaryDir() {
         ensureDir(v);
         return v;
     }
-    std::error_code ec;
-    fs::path base = fs::temp_directory_path(ec);
-    if (ec) base = "/tmp";
-    const std::string dir = (base / ("miralune-" + std::to_string(::getuid()))).string();
-    ::mkdir(dir.c_str(), 0700);
-    if (usableUserDir(dir)) return dir;
-    // Someone else holds the name: fall back to a fresh private folder for this process.
     static std::once_flag once;
-    static std::string fallback;
-    std::call_once(once, [&] {
-        std::string pattern = (base / "miralune-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) fallback = pattern;
-        pf::log("temporary folder is not ours; using a private one");
-    });
-    return fallback.empty() ? dir : fallback;
+    std::call_once(once, makeGameTemporary);
+    return gGameTemporary.dir;
 }
 
 std::string resourceDir() {

@@ -11,7 +11,9 @@ enum class Base { Documents, Temporary, Resource };
 
 // $MIRALUNE_DOCUMENTS, else $XDG_DATA_HOME/miralune, else ~/.local/share/miralune; created on demand.
 std::string documentsDir();
-// $MIRALUNE_TEMP, else a per-user folder (mode 0700) under the system's temporary folder.
+// $MIRALUNE_TEMP, else this process's own folder (mode 0700), made on first use inside a per-user one
+// (miralune-<uid>) under the system's temporary folder and removed with everything in it when the
+// process ends; folders that killed processes left there are removed when the next one is made.
 std::string temporaryDir();
 // $MIRALUNE_ASSETS, else the folder given to setResourceDir, else "./assets".
 std::string resourceDir();

@@ -8,9 +8,16 @@
 
 namespace pf::display {
 
-// Width and height from the file's first bytes (PNG, JPEG, GIF, BMP), without decoding its pixels;
-// nothing when the file is missing, in another format or its header is broken.
+// Width and height from the file's headers (PNG, JPEG, GIF, BMP) as the decoders read them, without
+// decoding its pixels; nothing when the file is missing, in another format or its header is broken or
+// cut short. For a GIF: the largest width and height of its logical screen and of every image in it.
 std::optional<Point> headerSize(const std::string& file, files::Base base = files::Base::Resource);
+
+// A picture from outside the resource folder (a download) goes to a decoder only when admitted: a
+// readable header of one of those formats, at most this many pixels a side.
+inline constexpr int kMaxDownloadedSide = 512;
+// The header's size when admitted; else nothing and, in why, the reason in a few words, with the size.
+std::optional<Point> admittedSize(const std::string& file, files::Base base, std::string* why = nullptr);
 
 // Width and height of the picture file, or nothing when it is missing or unreadable: the header's
 // size, else (a format without a readable header) the decoded picture's. Resource files are read once.

@@ -101,9 +101,9 @@ void Panel::addRow(int index, const std::string& iconName) {
     return self ? self->iconListener(index, e) : true;
   };
 
-  // The size comes from the file's header: a picture too big for the row is never decoded.
-  const auto size = pf::display::headerSize(iconName, pf::files::Base::Temporary);
-  if (size && size->x <= kIconMaxPixels && size->y <= kIconMaxPixels) {
+  // The size comes from the file's headers: a picture too big for the row is never decoded.
+  std::string why;
+  if (const auto size = pf::display::admittedSize(iconName, pf::files::Base::Temporary, &why)) {
     auto icon = pf::display::newImage(row.get(), iconName, size->x, size->y);
     icon->base = pf::files::Base::Temporary;
     icon->anchorX = icon->anchorY = 0;
@@ -111,13 +111,7 @@ void Panel::addRow(int index, const std::string& iconName) {
     icon->name = "adIcon";
     icon->onTouch = listener;
   } else {
-    pf::log("other games: icon " + std::to_string(index) +
-            (size ? " of " + std::to_string(static_cast<int>(size->x)) + " x " +
-                        std::to_string(static_cast<int>(size->y)) + " pixels is above " +
-                        std::to_string(static_cast<int>(kIconMaxPixels)) + " x " +
-                        std::to_string(static_cast<int>(kIconMaxPixels))
-                  : " is no picture of a known format") +
-            "; its row goes without it");
+    pf::log("other games: icon " + std::to_string(index) + " (" + iconName + "): " + why + "; its row goes without it");
     removeFile(iconName);
   }
 

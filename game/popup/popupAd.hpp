@@ -13,6 +13,7 @@
 
 #include "game/popup/popupCommon.hpp"
 #include "platform/display.hpp"
+#include "platform/imagesize.hpp"
 #include "platform/json.hpp"
 #include "platform/network.hpp"
 #include "platform/scrollview.hpp"
@@ -53,7 +54,7 @@ class Panel : public PopupGroup {
 };
 
 // The largest icon in pixels a side: the row shows it at half size, so it stays inside the row's width.
-inline constexpr float kIconMaxPixels = 512;
+inline constexpr float kIconMaxPixels = pf::display::kMaxDownloadedSide;
 
 // The icon file of item index (from 1) of an opening, in the temporary folder.
 std::string iconFile(int opening, int index);

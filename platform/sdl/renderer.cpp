@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/files.hpp"
+#include "platform/imagesize.hpp"
 #include "platform/log.hpp"
 #include "platform/memory.hpp"
 #include "platform/runtime.hpp"
@@ -252,7 +253,12 @@ const Renderer::Picture& Renderer::picture(const std::string& file, files::Base 
   p.resource = base == files::Base::Resource;
   p.lastUsed = frame_;
   std::string why = "no such file";
-  if (auto path = files::pathFor(base, file); path && files::exists(*path)) {
+  auto path = files::pathFor(base, file);
+  const bool found = path && files::exists(*path);
+  // A picture from elsewhere (a download) reaches no decoder unless its header admits it.
+  if (found && !p.resource && !display::admittedSize(file, base, &why)) {
+    why += ", not decoded";
+  } else if (found) {
     // On the software renderer a PNG goes straight into its texture; other pictures, and PNG files
     // that way gives up on, are decoded whole and copied into one.
     if (decodeInPlace_) {

@@ -419,8 +419,9 @@ TEST_F(OtherGames, IconsAboveTheBoundGoUndecodedAndAClosedPanelLeavesNoPicture) 
   EXPECT_EQ(widths, (std::map<std::string, float>{{"adRow1", 64.f}, {"adRow3", float(big)}}));
   auto log = pf::capturedLog();
   pf::setLogCapture(false);
-  const std::string refused = "other games: icon 2 of 20000 x 20000 pixels is above " + std::to_string(big) + " x " +
-                              std::to_string(big) + "; its row goes without it";
+  const std::string refused = "other games: icon 2 (" + popup::popupAd::iconFile(panel->opening->number, 2) +
+                              "): 20000 x 20000 pixels, above the " + std::to_string(big) + " x " +
+                              std::to_string(big) + " of a downloaded picture; its row goes without it";
   EXPECT_EQ(std::count(log.begin(), log.end(), refused), 1);
   EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("other games: icon", 0) == 0; }),
             3);

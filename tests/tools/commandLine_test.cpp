@@ -291,9 +291,9 @@ TEST_P(StartScriptSignal, SigintEndsTheGameTheServiceAndTheScript) {
     const SignalCase& c = GetParam();
     VirtualDisplay display;
     if (display.name().empty()) GTEST_SKIP() << "no X server (Xvfb) for the game's window";
-    testsupport::TempDir home;
+    testsupport::TempDir home, temp;
     auto script = startScript("SDL_VIDEODRIVER=x11 DISPLAY=" + display.name() + " XDG_DATA_HOME='" + home.path() +
-                                  "' MIRALUNE_GAME_PORT=0 MIRALUNE_MAKER_PORT=0",
+                                  "' TMPDIR='" + temp.path() + "' MIRALUNE_GAME_PORT=0 MIRALUNE_MAKER_PORT=0",
                               c.prelude);
     ASSERT_GT(script.pid(), 0);
     // The game's first request reaches the service: both run.
@@ -307,6 +307,15 @@ TEST_P(StartScriptSignal, SigintEndsTheGameTheServiceAndTheScript) {
     ASSERT_TRUE(served);
     const std::vector<int> children = childrenNamed(script.pid(), {"miralune", "miralune-servic"});
     ASSERT_EQ(children.size(), 2u);
+    // The game's own temporary folder, made at its start, goes with it.
+    const std::string gameTemp = temp.file("miralune-" + std::to_string(::getuid()));
+    auto folders = [&] {
+        std::size_t n = 0;
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(gameTemp, ec), end; !ec && it != end; it.increment(ec)) ++n;
+        return n;
+    };
+    EXPECT_EQ(folders(), 1u);
     ASSERT_EQ(::kill(script.pid(), SIGINT), 0);
     // A bound, so that a script deaf to the signal fails here rather than hanging (it is then stopped).
     for (int i = 0; i < 300 && alive(script.pid()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -314,6 +323,7 @@ TEST_P(StartScriptSignal, SigintEndsTheGameTheServiceAndTheScript) {
     const int status = script.wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
     for (int child : children) EXPECT_FALSE(alive(child)) << child;
+    EXPECT_EQ(folders(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
