@@ -69,6 +69,16 @@ void runSceneFade(RuntimeState& s) {
   }
 }
 
+FadingViews fadingViews(const RuntimeState& s) {
+  const auto& sm = s.scenes;
+  if (!sm.changing) return {};
+  auto viewOf = [&](const std::string& name) -> const Group* {
+    auto it = sm.scenes.find(name);
+    return it == sm.scenes.end() || !it->second.obj ? nullptr : it->second.obj->view.get();
+  };
+  return {sm.fadeFrom.empty() ? nullptr : viewOf(sm.fadeFrom), viewOf(sm.fadeTo)};
+}
+
 namespace scene {
 
 void registerScene(const std::string& name, Factory factory) {

@@ -8,7 +8,10 @@
 //   2. create on the new scene if it has no view (its view is made first, hidden);
 //   3. exit on the scene left;
 //   4. the fade: the old view's alpha 1 -> 0 over the first half, then the new view's 0 -> 1 over the
-//      second half (touches are not delivered meanwhile); with no effect or a time of 0 it is immediate;
+//      second half (touches are not delivered meanwhile); with no effect or a time of 0 it is immediate.
+//      A view in a fade is drawn as the one picture it makes: whole, then darkened towards the clear
+//      colour by one less its alpha, so what it covers within itself stays covered (and what the stage
+//      holds beneath it with it); what lies above it keeps its own alpha;
 //   5. enter on the new scene, after the fade.
 // A gotoScene during a fade finishes that fade at once (its enter runs) before starting.
 #include <cstdint>

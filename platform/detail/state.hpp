@@ -195,6 +195,12 @@ void resumeClock(RuntimeState& s);
 void runTimers(RuntimeState& s);
 void runTransitions(RuntimeState& s);
 void runSceneFade(RuntimeState& s);
+// The views of the scenes a fade runs between, while it runs (null where there is none).
+struct FadingViews {
+  const Group* from = nullptr;
+  const Group* to = nullptr;
+};
+FadingViews fadingViews(const RuntimeState& s);
 void runSprites(RuntimeState& s);
 void runFrameListeners(RuntimeState& s);
 void releaseFocusOf(RuntimeState& s, const DisplayObject* obj);

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/detail/state.hpp"
 #include "platform/files.hpp"
 #include "platform/imagesize.hpp"
 #include "platform/log.hpp"
@@ -39,6 +40,9 @@ Affine localTransform(const DisplayObject& o) {
   float cs = static_cast<float>(std::cos(rad)), sn = static_cast<float>(std::sin(rad));
   return {cs * o.xScale, sn * o.xScale, -sn * o.yScale, cs * o.yScale, o.x, o.y};
 }
+
+// What shows where nothing is drawn: the letterbox bars, and what a fading scene fades towards.
+constexpr SDL_Color kClear{0, 0, 0, 255};
 
 Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -435,8 +439,14 @@ void Renderer::draw(const Group& root, const Viewport& vp) {
   vp_ = vp;
   SDL_RenderSetClipRect(r_, nullptr);
   hasClip_ = false;
-  SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+  SDL_SetRenderDrawColor(r_, kClear.r, kClear.g, kClear.b, kClear.a);
   SDL_RenderClear(r_);
+  fading_[0] = fading_[1] = nullptr;
+  if (Runtime::exists()) {
+    const FadingViews f = fadingViews(rs());
+    fading_[0] = f.from;
+    fading_[1] = f.to;
+  }
   Ctx base;
   base.m = {vp.scale, 0, 0, vp.scale, vp.offsetX, vp.offsetY};
   drawNode(root, base);
@@ -449,10 +459,28 @@ void Renderer::draw(const Group& root, const Viewport& vp) {
 }
 
 void Renderer::drawNode(const DisplayObject& obj, const Ctx& parent) {
-  if (!obj.isVisible || obj.alpha <= 0 || obj.isRemoved()) return;
+  if (!obj.isVisible || obj.isRemoved()) return;
+  if (&obj == fading_[0] || &obj == fading_[1]) return drawFading(obj, parent);
+  if (obj.alpha <= 0) return;
+  drawObject(obj, parent, std::min(obj.alpha, 1.0f));
+}
+
+// The view drawn whole, then the clear colour laid at one less its alpha over all drawn so far (within
+// the parent's clip): the picture it makes, faded, where drawing each piece at its alpha would let
+// what the upper pieces cover show through them.
+void Renderer::drawFading(const DisplayObject& view, const Ctx& parent) {
+  const float level = std::clamp(view.alpha, 0.0f, 1.0f);
+  if (level > 0) drawObject(view, parent, 1);
+  const Uint8 cover = byte(1 - level);
+  if (cover == 0) return;
+  SDL_SetRenderDrawColor(r_, kClear.r, kClear.g, kClear.b, cover);
+  SDL_RenderFillRect(r_, nullptr);
+}
+
+void Renderer::drawObject(const DisplayObject& obj, const Ctx& parent, float alpha) {
   Ctx c;
   c.m = parent.m * localTransform(obj);
-  c.alpha = parent.alpha * std::min(obj.alpha, 1.0f) * obj.tint.a;
+  c.alpha = parent.alpha * alpha * obj.tint.a;
   c.tint = {parent.tint.r * obj.tint.r, parent.tint.g * obj.tint.g, parent.tint.b * obj.tint.b, 1};
   switch (obj.kind) {
     case ObjKind::Group: {

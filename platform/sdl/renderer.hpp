@@ -1,6 +1,6 @@
 #pragma once
 // Draws the display list with an SDL_Renderer: nested transforms, alpha and tint composed down the
-// tree, images and sprite frames from textures cached by file, rects and rounded rects, texts with
+// tree (but a scene's view in a fade is faded as the one picture it makes), images and sprite frames from textures cached by file, rects and rounded rects, texts with
 // SDL_ttf cached by content and style, and group clipping (a rotated clip by its bounding box).
 // Pictures that nothing left in the tree (shown or hidden) uses are let go: all of them after a scene
 // purge; after a group's removal those from outside the resource folder at once and the others beyond
@@ -67,6 +67,10 @@ class Renderer {
   const TextTexture* textTexture(const std::string& font, float size, float wrapWidth, const std::string& align,
                                  const std::string& text);
   void drawNode(const DisplayObject& obj, const Ctx& parent);
+  // A scene's view in a fade, drawn as one picture at its alpha.
+  void drawFading(const DisplayObject& view, const Ctx& parent);
+  // obj, visible, with its own alpha taken as alpha.
+  void drawObject(const DisplayObject& obj, const Ctx& parent, float alpha);
   void drawImage(const Image& img, const Ctx& c);
   void drawSprite(const Sprite& sp, const Ctx& c);
   void drawRect(const Rect& r, const Ctx& c);
@@ -85,6 +89,7 @@ class Renderer {
   uint64_t seenPurges_ = 0;
   uint64_t seenGroupRemovals_ = 0;
   size_t freedBytes_ = 0;  // since the heap last gave its free pages back
+  const DisplayObject* fading_[2] = {};  // the views of a fade in progress
   bool hasClip_ = false;
   SDL_Rect clip_{};
   bool turnedCopies_ = true;  // turned and mirrored pictures through SDL's copy (not on its software renderer)

@@ -9,7 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/display.hpp"
+#include "platform/headless.hpp"
 #include "platform/log.hpp"
+#include "platform/scene.hpp"
 #include "platform/screenshot.hpp"
 #include "platform/sdl/text.hpp"
 #include "platform/settings.hpp"
@@ -377,4 +379,63 @@ TEST_F(RenderTest, OneFontObjectServesEverySizeOfItsFile) {
         if (Rgb c = pixel(x, y + dy); c.r > 200 && c.g > 200 && c.b > 200) left = std::min(left, x), right = std::max(right, x);
     EXPECT_NEAR(right - left, texts[i]->width, 0.05f * texts[i]->width);
   }
+}
+
+namespace {
+// A scene of three layers: a background, a patch and a cover that hides the patch.
+struct LayeredScene : Scene {
+  Rgb back, patch, cover;
+  LayeredScene(Rgb b, Rgb p, Rgb c) : back(b), patch(p), cover(c) {}
+  void create(SceneEvent&) override {
+    auto fill = [&](float x, float y, float w, float h, Rgb c) {
+      display::newRect(view.get(), x, y, w, h)->setFillColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f);
+    };
+    fill(160, 284.5f, 320, 569, back);
+    fill(160, 200, 60, 60, patch);
+    fill(160, 200, 100, 100, cover);
+  }
+};
+
+Rgb scaled(Rgb c, float k) {
+  auto ch = [k](int v) { return static_cast<int>(std::lround(v * k)); };
+  return {ch(c.r), ch(c.g), ch(c.b)};
+}
+}  // namespace
+
+// A fading scene fades as the picture it makes: what its upper pieces cover stays covered in both
+// halves, the rest is the full picture darkened by the fade, and what lies above the scene keeps its
+// own alpha.
+TEST_F(RenderTest, FadingSceneKeepsWhatItCoversCovered) {
+  scene::registerScene("A", [] { return std::make_shared<LayeredScene>(Rgb{200, 200, 200}, kRed, kBlue); });
+  scene::registerScene("B", [] { return std::make_shared<LayeredScene>(Rgb{120, 160, 200}, kGreen, kYellow); });
+  scene::gotoScene("A");
+  headless::step();
+  scene::gotoScene("B", "fade", 200);
+  auto above = display::newRect(nullptr, 40, 500, 40, 40);  // over both views
+  above->setFillColor(1, 1, 1);
+  above->alpha = 0.5f;
+  struct Case {
+    int frame;  // of the fade, at 30 frames a second
+    Rgb back, cover;
+    float level;
+  };
+  const Case cases[] = {{1, {200, 200, 200}, kBlue, 2 / 3.0f},
+                        {2, {200, 200, 200}, kBlue, 1 / 3.0f},
+                        {3, {120, 160, 200}, kYellow, 0},
+                        {4, {120, 160, 200}, kYellow, 1 / 3.0f},
+                        {5, {120, 160, 200}, kYellow, 2 / 3.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("frame " + std::to_string(c.frame));
+    headless::step();
+    ASSERT_TRUE(scene::isChanging());
+    shoot();
+    for (float x : {140.0f, 160.0f, 180.0f}) EXPECT_TRUE(near(pixel(x, 200), scaled(c.cover, c.level), 2)) << x;
+    EXPECT_TRUE(near(pixel(160, 400), scaled(c.back, c.level), 2));
+    const Rgb under = scaled(c.back, c.level / 2);
+    EXPECT_TRUE(near(pixel(40, 500), {under.r + 128, under.g + 128, under.b + 128}, 3)) << "above the scene";
+  }
+  headless::step();
+  EXPECT_FALSE(scene::isChanging());
+  shoot();
+  EXPECT_TRUE(near(pixel(160, 200), kYellow, 2));
 }
