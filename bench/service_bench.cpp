@@ -30,7 +30,6 @@ const std::string kChk = "31245a8a16e3405c6e2302219a9c7a6c";
 const std::string kSor =
     "8a2fa9ef3e292f47c21352a2fa9ba22b085f10e0e6e861c035654cdc7a1af77e"
     "c5d8970033510cb0a8cc1a762f86f46a42dc4c4463aa633bb89b4f4c47a95211";
-constexpr int kStages = 18;
 
 std::string deviceName(int player) {
     char id[32];
@@ -111,7 +110,7 @@ private:
             sqlite3_bind_text(player, 2, name.c_str(), -1, SQLITE_TRANSIENT);
             ok = sqlite3_step(player) == SQLITE_DONE;
             sqlite3_reset(player);
-            for (int s = 1; ok && s <= kStages; ++s) {
+            for (int s = 1; ok && s <= game::kStageCount; ++s) {
                 sqlite3_bind_text(result, 1, device.c_str(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_int(result, 2, s);
                 sqlite3_bind_double(result, 3, point(random));

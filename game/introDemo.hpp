@@ -33,15 +33,15 @@ struct Step {
 };
 
 struct Demo {
-  std::vector<Finger> fingers;
-  std::vector<int> shownAtBuild;   // shown at rest from the build
-  std::vector<int> playAtStart;    // played as the demonstration starts, with no step
-  bool replayOnHelp = true;        // false: a restart leaves playAtStart alone
-  std::vector<Step> steps;
+  std::vector<Finger> fingers{};
+  std::vector<int> shownAtBuild{};  // shown at rest from the build
+  std::vector<int> playAtStart{};   // played as the demonstration starts, with no step
+  bool replayOnHelp = true;         // false: a restart leaves playAtStart alone
+  std::vector<Step> steps{};
   // Steps whose timers start with the demonstration; each later step's timer is started by the step
   // before it, with the difference of their times as delay.
   int stepsAtStart = 1;
-  std::vector<Action> reset;       // what a restart puts back before it starts
+  std::vector<Action> reset{};      // what a restart puts back before it starts
 };
 
 }  // namespace introDemo

@@ -589,13 +589,11 @@ void PlayScene::placeResult(const std::shared_ptr<pf::Group>& g, std::optional<f
   popup::showInPlace(g, std::move(onStart), place_);
 }
 
-void PlayScene::finishWin(int value) {
-  const auto& b = facts().bounds;
-  finishWin(value, playScene::stars(stageNumber_, value, b), b);
-}
+void PlayScene::finishWin(int value) { finishWin(value, playScene::stars(stageNumber_, value, facts().bounds)); }
 
-void PlayScene::finishWin(int value, int stars, const playScene::StarBounds& labels) {
-  endGame([this, value, stars, labels] {
+void PlayScene::finishWin(int value, int stars) {
+  endGame([this, value, stars] {
+    const auto& labels = facts().bounds;
     playScene::stopAllSound();
     auto& make = playScene::popups().win;
     if (!make) {

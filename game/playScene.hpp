@@ -34,8 +34,8 @@
 //     ready-tick: dealRound, roundLimit, resetGame, gameOver, finishedGame; the frame runs Init,
 //     countdownReady and countdownTime; solveRound, nextRound and loseRound carry a round on.
 //   - clearGame(): what replay removes or hides before init / Init runs again.
-//   - the end: finishWin(value) (stars by the facts' bounds and rule) or finishWin(value, stars, labels),
-//     finishFail(value); once per game, held while paused.
+//   - the end: finishWin(value) (stars by the facts' bounds and rule) or finishWin(value, stars), the
+//     popup's labels always the facts' bounds; finishFail(value); once per game, held while paused.
 //   - pauseFunction / resumeFunction: override to add the stage's own, calling the PlayScene ones.
 //
 // Opened rules (defaults are stage 1's): ControlOptions (refuse before vibrate and shrink, the touch
@@ -45,7 +45,8 @@
 //
 // Types at module borders: pf::TouchPhase, ReadyState, game::scenes names, pf::scene::Change.
 //
-// A new stage is its folder and one row of game/stages.cpp (docs/DESIGN.md gives the recipe).
+// A stage is its folder and its row of game/stages.cpp (docs/DESIGN.md gives the recipe and what the
+// stage count holds to).
 #include <array>
 #include <functional>
 #include <initializer_list>
@@ -335,10 +336,10 @@ class PlayScene : public pf::Scene {
   void resumeStage();  // the same back; clears the paused flag; runs an end held by the pause
 
   // --- the end of a game, once per game: stop all sound, open the popup, bring it into place ---
-  void finishWin(int value, int stars, const playScene::StarBounds& labels);
-  // Stars by the facts' bounds and the point or time rule; stages 6 and 17, whose stars follow the
-  // rounds won, give theirs with the overload above.
+  // The win popup's labels are always the facts' star bounds. Stars by those bounds and the point or
+  // time rule; stages 6 and 17, whose stars follow the rounds won, give theirs with the second form.
   void finishWin(int value);
+  void finishWin(int value, int stars);
   // The fail popup moves to (0, 0) over 200 ms; with fromY it starts there (set as the move starts).
   void finishFail(int value, std::optional<float> fromY = std::nullopt);
   // The game counts as ended from now, before its popup: the pause button does nothing and the controls

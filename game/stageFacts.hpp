@@ -26,7 +26,7 @@ struct StageFacts {
   bool controlsThroughPause = false;  // game controls keep their handlers (the backdrop takes touches)
 };
 
-// Stages 1 to 18; any other number gives stage 1's row.
+// Stages 1 to kStageCount; any other number gives stage 1's row.
 const StageFacts& stageFacts(int stage);
 inline bool isTimeStage(int stage) { return stageFacts(stage).result == ResultKind::Time; }
 

@@ -28,9 +28,8 @@ namespace Stage18 { std::shared_ptr<pf::Scene> makeHome(); }
 
 namespace {
 
-// The rows name only what differs from the defaults.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+// The rows name only what differs from the defaults (game/stageFacts.hpp, game/stages.hpp); the facts
+// always name the stage, its loop shape, its kind of result and its star bounds.
 std::vector<StageDescriptor> makeTable() {
   using L = LoopShape;
   using R = ResultKind;
@@ -38,29 +37,31 @@ std::vector<StageDescriptor> makeTable() {
   using C = CardPictures;
   using S = SocialRule;
   using namespace introDemo;
-  constexpr bool Y = true, N = false;
-  // facts: stage, loop, result, board, ratings, points, fail, warnBelow, warnSoundEvery, bounds,
-  //   pause popup, result popup, pause at press, controls through pause;
-  // the card: its pictures (one unless said), the finger's anchor (x, y from the centre; 205, −80 unless
+  // The card: its pictures (one unless said), the finger's anchor (x, y from the centre; 205, −80 unless
   //   said), the demonstration; the social rule (none unless said); the play scene.
   return {
-    {.facts = {1, L::GameTick, R::Points, N, N, Y, N, 5000, 10, {24, 28, 32, 36, 40}, P::InView, P::InView, N, N},
+    {.facts = {.stage = 1, .loop = L::GameTick, .result = R::Points, .pointsDisplay = true, .warnBelow = 5000,
+               .warnSoundEvery = 10, .bounds = {24, 28, 32, 36, 40}},
      .finger = {160, -85},
      .demo = {.fingers = {{0, 0, 500, 1}}, .playAtStart = {0}},
      .social = S::FeedStory,
      .makeHome = Stage1::makeHome},
-    {.facts = {2, L::GameTick, R::Points, N, N, Y, Y, 5000, 10, {28, 31, 34, 37, 40}, P::InView, P::InView, N, N},
+    {.facts = {.stage = 2, .loop = L::GameTick, .result = R::Points, .pointsDisplay = true, .failPopup = true,
+               .warnBelow = 5000, .warnSoundEvery = 10, .bounds = {28, 31, 34, 37, 40}},
      .demo = {.fingers = {{0, 0, 500, 0}}, .playAtStart = {0}},
      .social = S::InviteDialog,
      .makeHome = Stage2::makeHome},
-    {.facts = {3, L::ReadyTick, R::Points, N, N, Y, Y, 6000, 7, {20, 22, 24, 26, 28}, P::InView, P::InView, N, N},
+    {.facts = {.stage = 3, .loop = L::ReadyTick, .result = R::Points, .pointsDisplay = true, .failPopup = true,
+               .warnBelow = 6000, .warnSoundEvery = 7, .bounds = {20, 22, 24, 26, 28}},
      .demo = {.fingers = {{0, 0, 500, 0}}, .playAtStart = {0}},
      .makeHome = Stage3::makeHome},
-    {.facts = {4, L::ReadyTick, R::Time, Y, Y, N, Y, -1, 0, {3000, 2900, 2800, 2700, 2600}, P::InView, P::InView, N, N},
+    {.facts = {.stage = 4, .loop = L::ReadyTick, .result = R::Time, .board = true, .ratings = true, .failPopup = true,
+               .bounds = {3000, 2900, 2800, 2700, 2600}},
      .demo = {.fingers = {{-90, 10, 700, 2}, {-45, 10, 700, 1}},
               .steps = {{600, {play(0), play(1)}}, {1400, {hide(1)}}, {2200, {hide(0)}}}},
      .makeHome = Stage4::makeHome},
-    {.facts = {5, L::ReadyTick, R::Time, Y, Y, N, Y, -1, 0, {850, 800, 750, 700, 650}, P::InView, P::InView, N, N},
+    {.facts = {.stage = 5, .loop = L::ReadyTick, .result = R::Time, .board = true, .ratings = true, .failPopup = true,
+               .bounds = {850, 800, 750, 700, 650}},
      .pictures = C::Pair,
      .demo = {.fingers = {{-90, 10, 700, 1}, {0, 10, 700, 1}, {-90, 10, 700, 2}},
               .steps = {{300, {play(0)}},
@@ -69,25 +70,30 @@ std::vector<StageDescriptor> makeTable() {
                         {3400, {hide(2)}}},
               .reset = {show("intro1"), conceal("intro2")}},
      .makeHome = Stage5::makeHome},
-    {.facts = {6, L::GameTick, R::Points, Y, Y, Y, Y, -1, 0, {6, 7, 8, 9, 10}, P::OverView, P::OverView, N, Y},
+    {.facts = {.stage = 6, .loop = L::GameTick, .result = R::Points, .board = true, .ratings = true,
+               .pointsDisplay = true, .failPopup = true, .bounds = {6, 7, 8, 9, 10}, .pausePopup = P::OverView,
+               .resultPopup = P::OverView, .controlsThroughPause = true},
      .demo = {.fingers = {{-90, 10, 700, 2}, {-45, 10, 700, 1}},
               .steps = {{300, {play(0)}}, {1800, {hide(0), play(1)}}, {2600, {hide(1)}}}},
      .social = S::FeedStory,
      .makeHome = Stage6::makeHome},
-    {.facts = {7, L::ReadyTick, R::Time, Y, Y, N, Y, -1, 0, {1250, 1200, 1150, 1100, 1050}, P::InView, P::InView, N, N},
+    {.facts = {.stage = 7, .loop = L::ReadyTick, .result = R::Time, .board = true, .ratings = true, .failPopup = true,
+               .bounds = {1250, 1200, 1150, 1100, 1050}},
      .demo = {.fingers = {{-90, 10, 700, 1}, {0, 10, 700, 1}},
               .steps = {{300, {play(0)}}, {1100, {hide(0), play(1)}}, {1900, {hide(1)}}}},
      .makeHome = Stage7::makeHome},
-    {.facts = {8, L::GameTick, R::Time, N, N, N, N, -1, 0, {40, 35, 30, 25, 20}, P::InView, P::InView, N, N},
+    {.facts = {.stage = 8, .loop = L::GameTick, .result = R::Time, .bounds = {40, 35, 30, 25, 20}},
      .demo = {.fingers = {{-90, 10, 700, 1}, {0, 10, 700, 1}},
               .steps = {{600, {play(0)}}, {1400, {hide(0), play(1)}}, {2200, {hide(1)}}}},
      .social = S::InviteDialog,
      .makeHome = Stage8::makeHome},
-    {.facts = {9, L::GameTick, R::Time, Y, Y, N, Y, -1, 0, {540, 510, 480, 450, 420}, P::InView, P::InView, Y, N},
+    {.facts = {.stage = 9, .loop = L::GameTick, .result = R::Time, .board = true, .ratings = true, .failPopup = true,
+               .bounds = {540, 510, 480, 450, 420}, .pauseAtPress = true},
      .finger = {130, 80},
      .demo = {.fingers = {{0, 10, 700, 1}}, .steps = {{600, {play(0)}}, {1400, {hide(0)}}}},
      .makeHome = Stage9::makeHome},
-    {.facts = {10, L::ReadyTick, R::Time, Y, Y, N, Y, -1, 0, {1150, 1100, 1050, 1000, 950}, P::InView, P::InView, N, N},
+    {.facts = {.stage = 10, .loop = L::ReadyTick, .result = R::Time, .board = true, .ratings = true,
+               .failPopup = true, .bounds = {1150, 1100, 1050, 1000, 950}},
      .pictures = C::Dog,
      .finger = {160, 175, false},
      .demo = {.fingers = {{0, 0, 700, 2, 0.5f}},
@@ -96,23 +102,28 @@ std::vector<StageDescriptor> makeTable() {
                         {1700, {conceal("dogSit"), show("dogStand"), hide(0)}}},
               .reset = {show("dogLie"), conceal("dogSit"), conceal("dogStand")}},
      .makeHome = Stage10::makeHome},
-    {.facts = {11, L::GameTick, R::Points, N, N, Y, N, -1, 0, {200, 280, 360, 440, 520}, P::InView, P::InView, N, N},
+    {.facts = {.stage = 11, .loop = L::GameTick, .result = R::Points, .pointsDisplay = true,
+               .bounds = {200, 280, 360, 440, 520}},
      .finger = {195, 167, false},
      .demo = {.fingers = {{0, 0, 500, 0}}, .playAtStart = {0}},
      .makeHome = Stage11::makeHome},
-    {.facts = {12, L::GameTick, R::Time, N, Y, N, Y, -1, 0, {480, 450, 420, 390, 360}, P::InView, P::InView, N, Y},
+    {.facts = {.stage = 12, .loop = L::GameTick, .result = R::Time, .ratings = true, .failPopup = true,
+               .bounds = {480, 450, 420, 390, 360}, .controlsThroughPause = true},
      .finger = {130, -70},
      .demo = {.fingers = {{0, 0, 500, 1}}, .steps = {{300, {play(0)}}, {1100, {hide(0)}}}},
      .social = S::FeedStory,
      .makeHome = Stage12::makeHome},
-    {.facts = {13, L::ReadyTick, R::Points, N, N, Y, Y, 6000, 7, {42, 46, 50, 54, 58}, P::InView, P::InView, N, N},
+    {.facts = {.stage = 13, .loop = L::ReadyTick, .result = R::Points, .pointsDisplay = true, .failPopup = true,
+               .warnBelow = 6000, .warnSoundEvery = 7, .bounds = {42, 46, 50, 54, 58}},
      .demo = {.fingers = {{-10, 10, 500, 1}}, .steps = {{300, {play(0)}}, {1100, {hide(0)}}}},
      .makeHome = Stage13::makeHome},
-    {.facts = {14, L::GameTick, R::Points, N, N, Y, N, -1, 0, {160, 180, 200, 220, 240}, P::InView, P::InView, N, Y},
+    {.facts = {.stage = 14, .loop = L::GameTick, .result = R::Points, .pointsDisplay = true,
+               .bounds = {160, 180, 200, 220, 240}, .controlsThroughPause = true},
      .finger = {130, -70},
      .demo = {.fingers = {{0, 0, 500, 0}}, .playAtStart = {0}, .replayOnHelp = false},
      .makeHome = Stage14::makeHome},
-    {.facts = {15, L::GameTick, R::Time, N, Y, N, Y, -1, 0, {820, 790, 760, 730, 700}, P::InView, P::InView, N, Y},
+    {.facts = {.stage = 15, .loop = L::GameTick, .result = R::Time, .ratings = true, .failPopup = true,
+               .bounds = {820, 790, 760, 730, 700}, .controlsThroughPause = true},
      .pictures = C::Pair,
      .finger = {190, -80},
      .demo = {.fingers = {{-60, 10, 700, 1}, {0, 10, 700, 1}},
@@ -122,23 +133,25 @@ std::vector<StageDescriptor> makeTable() {
               .stepsAtStart = 2,
               .reset = {show("intro1"), conceal("intro2")}},
      .makeHome = Stage15::makeHome},
-    {.facts = {16, L::ReadyTick, R::Points, N, N, Y, Y, 6000, 0, {25, 28, 31, 34, 37}, P::InView, P::InView, N, N},
+    {.facts = {.stage = 16, .loop = L::ReadyTick, .result = R::Points, .pointsDisplay = true, .failPopup = true,
+               .warnBelow = 6000, .bounds = {25, 28, 31, 34, 37}},
      .demo = {.fingers = {{-10, 10, 500, 1}}, .shownAtBuild = {0}, .steps = {{300, {play(0)}}, {1100, {hide(0)}}}},
      .social = S::InviteDialog,
      .makeHome = Stage16::makeHome},
-    {.facts = {17, L::GameTick, R::Points, Y, Y, N, N, -1, 0, {6, 7, 8, 9, 10}, P::InView, P::OverView, N, Y},
+    {.facts = {.stage = 17, .loop = L::GameTick, .result = R::Points, .board = true, .ratings = true,
+               .bounds = {6, 7, 8, 9, 10}, .resultPopup = P::OverView, .controlsThroughPause = true},
      .demo = {.fingers = {{-90, 10, 700, 1}, {0, 10, 700, 1}},
               .steps = {{600, {play(0)}}, {1300, {hide(0), play(1)}}, {2200, {hide(1)}}},
               .stepsAtStart = 2},
      .makeHome = Stage17::makeHome},
-    {.facts = {18, L::GameTick, R::Time, N, Y, N, Y, -1, 0, {680, 620, 560, 500, 440}, P::InView, P::InView, N, Y},
+    {.facts = {.stage = 18, .loop = L::GameTick, .result = R::Time, .ratings = true, .failPopup = true,
+               .bounds = {680, 620, 560, 500, 440}, .controlsThroughPause = true},
      .finger = {130, -80},
      .demo = {.fingers = {{0, 10, 700, 1}}, .steps = {{300, {play(0)}}, {1100, {hide(0)}}}},
      .social = S::FeedStory,
      .makeHome = Stage18::makeHome},
   };
 }
-#pragma GCC diagnostic pop
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 // One descriptor per stage: all of a stage that lies outside its folder, read by the registry, the card,
-// the play-scene frame and the win popup. A new stage is its folder and one row of the table (stages.cpp).
+// the play-scene frame and the win popup. The table (stages.cpp) holds kStageCount rows, the count the
+// saves and the service hold (docs/DESIGN.md says what a stage takes).
 #include <memory>
 #include <vector>
 
@@ -28,17 +29,17 @@ struct CardFinger {
 enum class SocialRule { None, FeedStory, InviteDialog };
 
 struct StageDescriptor {
-  StageFacts facts;
+  StageFacts facts{};
   CardPictures pictures = CardPictures::One;
-  CardFinger finger;
-  introDemo::Demo demo;
+  CardFinger finger{};
+  introDemo::Demo demo{};
   SocialRule social = SocialRule::None;
   std::shared_ptr<pf::Scene> (*makeHome)() = nullptr;  // "StageN.StageNHome"
 };
 
 // Stages 1 to kStageCount, in order.
 const std::vector<StageDescriptor>& stageTable();
-// Stage 1 to 18; any other number gives stage 1's row.
+// Stage 1 to kStageCount; any other number gives stage 1's row.
 const StageDescriptor& stageDescriptor(int stage);
 
 }  // namespace game

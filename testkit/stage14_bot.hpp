@@ -19,6 +19,7 @@ namespace stage14bot {
 namespace hl = pf::headless;
 
 struct Bot {
+  static constexpr int kLeadInFrames = 2000;  // the longest wait for the first frame of play
   int target;  // frames of play the game is to last: the points are 0.34 of it, plus 1
   std::function<void(int playFrame)> onFrame = nullptr;  // before each frame of play the bot runs
 
@@ -28,6 +29,7 @@ struct Bot {
       if (!hl::visibleByFile("Images/gui/" + std::to_string(d) + ".png").empty()) return true;
     return false;
   }
+  static bool goShown() { return !hl::visibleByFile("Images/FONT/Go.png").empty(); }
   // d = left y - right y, read off the level pictures (each side's pictures move together).
   static int readD() {
     float l = hl::info(*hl::findByName("leftLevel")).position.y;
@@ -61,8 +63,15 @@ struct Bot {
     std::vector<int> cap(static_cast<size_t>(target) + 1, 159);
     for (int j = target - 2; j >= 1; --j)
       cap[static_cast<size_t>(j)] = std::min(159, cap[static_cast<size_t>(j + 1)] - drift(j + 1) + 1);
-    // The lead-in: the first frame of play shows the first point (the fresh scene shows no points).
-    while (!done() && !pointsShown() && hl::frame() < 2000) hl::step(1);
+    // The lead-in, at most kLeadInFrames of the bot's own. The first frame of play hides Go and shows the
+    // first point. A fresh scene shows no points; after a replay the last game's points stay until then,
+    // so the bot waits for the lead-in's Go (or an empty row) before it takes the points for the play's.
+    bool leadInSeen = false;
+    for (int waited = 0; !done() && waited < kLeadInFrames; ++waited) {
+      if (goShown() || !pointsShown()) leadInSeen = true;
+      else if (leadInSeen) break;
+      hl::step(1);
+    }
     int j = 2;  // the frame about to run
     while (!done() && j <= target + 60) {
       if (onFrame) onFrame(j);

@@ -1,5 +1,6 @@
 #include "game/Home/Home.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -32,6 +33,7 @@ struct DanceSheet {
 constexpr std::array<DanceSheet, kPages> kDance{{{"Images/home/sp-dance-1.png", 200, 8, 1500},
                                                  {"Images/home/sp-dance-2.png", 160, 9, 1500},
                                                  {"Images/home/sp-dance-3.png", 214, 9, 1000}}};
+static_assert(kDance.back().file != nullptr, "a dance sheet for every page");
 
 std::shared_ptr<pf::Sprite> loopingSprite(pf::Group* parent, const std::string& file, double frameW, double frameH,
                                           int frames, double ms, float x, float y, float scale) {
@@ -71,7 +73,7 @@ std::shared_ptr<ui::Button> imageButton(pf::Group* parent, const std::string& fi
   return b;
 }
 
-int openingPage(int curStage) { return curStage < 7 ? 0 : curStage <= 12 ? 1 : 2; }
+int openingPage(int curStage) { return std::clamp(pageOf(curStage), 0, kLastPage); }
 
 }  // namespace
 

@@ -17,7 +17,6 @@
 
 namespace game::Home {
 
-inline constexpr int kPages = 3;
 inline constexpr int kLastPage = kPages - 1;
 inline constexpr float kPageStep = 300;
 inline constexpr float kPageTurn = 50;   // a drag further than this turns the page

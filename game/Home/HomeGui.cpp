@@ -8,7 +8,7 @@ constexpr const char* kDir = "Images/home/";
 struct Offset {
   float dx, dy;
 };
-constexpr std::array<Offset, 6> kRing{{{0, -105}, {95, -45}, {95, 45}, {0, 105}, {-95, 45}, {-95, -45}}};
+constexpr std::array<Offset, kSlotsPerPage> kRing{{{0, -105}, {95, -45}, {95, 45}, {0, 105}, {-95, 45}, {-95, -45}}};
 
 layout::Image image(const std::string& file, float w, float h, float x, float y) {
   return {kDir + file, w, h, x, y};

@@ -26,11 +26,16 @@ struct HomeGui {
   static HomeGui make();
 };
 
-// Offset from the content centre of the ring place of stage k (1 to 18): six places clockwise from
-// the top, the same on every page.
+// The hub's pages: six stages each, on a ring of six places, three pages for the eighteen stages.
+inline constexpr int kSlotsPerPage = 6;
+inline constexpr int kPages = kStageCount / kSlotsPerPage;
+static_assert(kPages * kSlotsPerPage == kStageCount, "the hub's pages hold whole rings of stages");
+
+// Offset from the content centre of the ring place of stage k (1 to kStageCount): six places clockwise
+// from the top, the same on every page.
 layout::Image ringPlace(int stage);
-// The page (0 to 2) and the ring place (0 to 5) of stage k.
-inline int pageOf(int stage) { return (stage - 1) / 6; }
-inline int ringOf(int stage) { return (stage - 1) % 6; }
+// The page (0 to kPages - 1) and the ring place (0 to 5) of stage k.
+inline int pageOf(int stage) { return (stage - 1) / kSlotsPerPage; }
+inline int ringOf(int stage) { return (stage - 1) % kSlotsPerPage; }
 
 }  // namespace game::Home

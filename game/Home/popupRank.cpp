@@ -96,7 +96,7 @@ std::shared_ptr<Browser> build(Form form) {
   b->scroll = pf::display::newScrollView(b.get(), so);
   b->scroll->name = "scrvRank";
 
-  // The record and lists hold 18 stages once start-up has settled them; a shorter one shows what it has.
+  // The record and lists hold every stage once start-up has settled them; a shorter one shows what it has.
   const int pages = static_cast<int>(std::min({b->record.LstState.size(), b->lists.size(), size_t(kStageCount)}));
   for (int p = 0; p < pages; ++p) buildStagePage(*b->scroll->content(), p, *b, gui);
   if (form == Form::Current) {
@@ -153,9 +153,9 @@ void Browser::onHome() {
 
 void Browser::onPlay() {
   auto keep = shared_from_this();
-  if (form == Form::Current && page == 18) {
+  if (form == Form::Current && page == kCompanionPage) {
     removeSelf();
-    onTouchPlay(19);
+    onTouchPlay(kCompanionPage + 1);
     return;
   }
   if (page < 0 || page >= static_cast<int>(record.LstState.size()) || record.LstState[static_cast<size_t>(page)].UnLock != 1)
@@ -173,7 +173,7 @@ void Browser::onPlay() {
 void onTouchPlay(int k) {
   sfx::playEffect(sfx::table().click);
   if (k >= 1 && k <= kStageCount) pf::scene::gotoScene(scenes::stageIntro(k), pf::scene::Change::fade(200));
-  else if (k == 19) openCompanionPage();
+  else if (k == kCompanionPage + 1) openCompanionPage();
 }
 
 bool viewFacebookDovrin(const std::shared_ptr<Browser>& browser, const pf::TouchEvent& e) {

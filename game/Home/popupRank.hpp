@@ -15,6 +15,7 @@
 namespace game::Home::popupRank {
 
 enum class Form { Current, Older };
+inline constexpr int kCompanionPage = kStageCount;  // the current form's page after the stages'
 
 class Browser : public popup::PopupGroup {
  public:
@@ -27,7 +28,8 @@ class Browser : public popup::PopupGroup {
   std::shared_ptr<pf::ScrollView> scroll;
   std::shared_ptr<pf::Sprite> previousArrow, nextArrow;
 
-  int lastPage() const { return form == Form::Current ? 18 : 17; }
+  // Pages 0 to kStageCount - 1 are the stages'; the current form's last page is the companion's.
+  int lastPage() const { return form == Form::Current ? kCompanionPage : kStageCount - 1; }
   bool scrollListener(const pf::ScrollEvent& e);
   void showArrows();
   void onHome();
@@ -43,7 +45,8 @@ std::shared_ptr<Browser> make();
 // Builds a browser of either form.
 std::shared_ptr<Browser> build(Form form);
 
-// k 1 to 18: the click, then stage k's card with a 200 ms fade; 19: the companion product's page.
+// k 1 to kStageCount: the click, then stage k's card with a 200 ms fade; kCompanionPage + 1: the
+// companion product's page.
 void onTouchPlay(int k);
 // The companion picture's touch: a lift without movement opens the companion page; a moving touch
 // goes to the scroll view.

@@ -17,7 +17,8 @@ popupRankGui popupRankGui::make() {
   g.txtTopUserName = {"Forte", 15, {0, 0, 0, 1}, -80, 205, ""};
   for (int k = 0; k < 3; ++k) g.rank[static_cast<size_t>(k)] = {"Images/gui/rank" + std::to_string(k + 1) + ".png", 30, 30, 0, 0};
   g.scrvRank = {30, contentSize().Y - 220, 283, 410, 0.9f, "Images/home/imgMask(283x410).png"};
-  g.viewDovrin = {"Images/gui/bgFacebook-Dovrin.png", 263, 402.5f, 18 * 320, 80};
+  // On the companion page, the one after the stages' pages of 320.
+  g.viewDovrin = {"Images/gui/bgFacebook-Dovrin.png", 263, 402.5f, static_cast<float>(kStageCount) * 320, 80};
   return g;
 }
 

@@ -41,7 +41,6 @@ void Stage1Home::init() {
   clock_.reset();
   detachControls();
   playScene::resetState<Stage1State>(*this);
-  bounds = facts().bounds;
   count = rules::kStartCount;
   cancelTimer(gameTick);
   gameTick = every(10, [this](const pf::TimerEvent&) { manageTotalTime(); });
@@ -160,7 +159,7 @@ void Stage1Home::removeWatch() {
 }
 
 void Stage1Home::finishedGame() {
-  finishWin(points, playScene::starsForPoints(points, bounds), bounds);
+  finishWin(points);
 }
 
 void Stage1Home::clearGame() {

@@ -19,7 +19,6 @@ struct Stage1State {
   int penalty = 0;
   bool firstPlaced = false;
   bool goShown = false;
-  playScene::StarBounds bounds{};
 };
 
 // A visit's game: the replay's part and what runs on across replays.

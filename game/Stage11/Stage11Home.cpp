@@ -201,7 +201,7 @@ void Stage11Home::onFinishedGame() {
 void Stage11Home::finishedGame() {
   playScene::stopAllSound();
   result = static_cast<int>(finalTime / 10);
-  finishWin(result, playScene::starsForPoints(result, kBounds), kBounds);
+  finishWin(result);
 }
 
 void Stage11Home::pauseFunction() {

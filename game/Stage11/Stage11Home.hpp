@@ -35,7 +35,6 @@ struct Stage11Game {
 
 class Stage11Home : public playScene::Stage<GameTickScene, Stage11Game> {
  public:
-  static constexpr playScene::StarBounds kBounds{200, 280, 360, 440, 520};
   static constexpr const char* kFrameHandler = "onEnterFrame";
 
   Stage11Home();

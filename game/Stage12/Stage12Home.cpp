@@ -205,7 +205,7 @@ void Stage12Home::finishedGame() {
   detachControls();
   cancelTimer(timerTotal);
   const int value = rules::valueOf(sum);
-  finishWin(value, playScene::starsForTime(value, kBounds), kBounds);
+  finishWin(value);
 }
 
 void Stage12Home::clearGame() {

@@ -31,7 +31,6 @@ struct Stage12Game {
 
 class Stage12Home : public playScene::Stage<GameTickScene, Stage12Game> {
  public:
-  static constexpr playScene::StarBounds kBounds{480, 450, 420, 390, 360};
   static constexpr int kNotes = 10;
   static constexpr const char* kFrameHandler = "onEnterFrame";
 

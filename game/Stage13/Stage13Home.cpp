@@ -289,9 +289,8 @@ void Stage13Home::onClockOut() {
 
 void Stage13Home::finishedGame() {
   playScene::stopAllSound();
-  const int stars = playScene::starsForPoints(points, kBounds);
   clearRow();
-  finishWin(points, stars, kBounds);
+  finishWin(points);
 }
 
 void Stage13Home::gameOver() {

@@ -24,7 +24,6 @@ struct Stage13Game {
 
 class Stage13Home : public playScene::Stage<ReadyTickScene, Stage13Game> {
  public:
-  static constexpr playScene::StarBounds kBounds{42, 46, 50, 54, 58};
   static constexpr int kClockStart = 20100;
 
   Stage13Home();

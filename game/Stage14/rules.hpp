@@ -2,7 +2,6 @@
 // Stage 14's rules, free of the scene: the drift schedule, the moves of the two sides, the points and the
 // pictures. The sides are kept as d = left y - right y; both are always d / 2 from their start height,
 // on opposite sides of it.
-#include "game/playScene.hpp"
 
 namespace game::Stage14::rules {
 
@@ -11,7 +10,6 @@ inline constexpr int kMinInterval = 40;
 inline constexpr int kTickStep = 10;
 inline constexpr int kEndDrop = 80;    // a side this far below its start ends the game
 inline constexpr int kPerFrame = 34;   // hundredths of a point per frame of play
-inline constexpr playScene::StarBounds kBounds{160, 180, 200, 220, 240};
 
 // The game tick's schedule: a lead-in of 20 ticks, then drift steps that come faster and faster.
 struct Schedule {

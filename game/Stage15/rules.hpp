@@ -3,15 +3,12 @@
 #include <cmath>
 #include <vector>
 
-#include "game/playScene.hpp"
-
 namespace game::Stage15::rules {
 
 inline constexpr int kRounds = 10;
 inline constexpr int kFirstLimit = 2100;
 inline constexpr int kLimitStep = 100;
 inline constexpr int kClockStep = 123;  // per 100 ms tick of the round clock
-inline constexpr playScene::StarBounds kBounds{820, 790, 760, 730, 700};
 
 // The round clock's limit L of round r (1 to 10): 2100 down by 100 a round.
 constexpr int roundLimit(int round) { return kFirstLimit - kLimitStep * (round - 1); }

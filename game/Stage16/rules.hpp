@@ -1,6 +1,5 @@
 #pragma once
-// Stage 16's rules, free of the scene: the judgement of a press, the clocks and the stars.
-#include "game/playScene.hpp"
+// Stage 16's rules, free of the scene: the judgement of a press and the clocks.
 
 namespace game::Stage16::rules {
 
@@ -15,7 +14,6 @@ inline constexpr int kWarnBelow = 6000;         // the last five whole seconds
 inline constexpr int kGoThreshold = 800;
 inline constexpr int kTurnDelay = 500;          // closed door between turns
 inline constexpr int kEndDelay = 300;           // before either popup
-inline constexpr playScene::StarBounds kBounds{25, 28, 31, 34, 37};
 
 // The visitor drawn by random1: 1 a boy, 2 a girl.
 constexpr Kind visitor(int random1) { return random1 == 1 ? Kind::Boy : Kind::Girl; }

@@ -295,7 +295,7 @@ void Stage17Home::finishedGame() {
   cancelTimer(roundTimer);
   removeFrameHandler(kFrameKey);
   auto res = rules::survived();
-  finishWin(res.value, res.stars, facts().bounds);
+  finishWin(res.value, res.stars);
 }
 
 void Stage17Home::gameOver() {
@@ -305,7 +305,7 @@ void Stage17Home::gameOver() {
   removeFrameHandler(kFrameKey);
   detachControls();
   auto res = rules::lostIn(r);
-  finishWin(res.value, res.stars, facts().bounds);
+  finishWin(res.value, res.stars);
 }
 
 void Stage17Home::clearGame() {

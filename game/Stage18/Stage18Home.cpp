@@ -189,7 +189,7 @@ void Stage18Home::finishedGame() {
   cancelTimer(gameTick);
   cancelTimer(leadInTimer);
   int value = rules::value(gameSum);
-  finishWin(value, rules::stars(value), rules::kBounds);
+  finishWin(value);
 }
 
 void Stage18Home::gameOver() {

@@ -47,6 +47,5 @@ Ratings::Kind rateTurn(double mean) {
 int turnMeanShown(double turnSum) { return static_cast<int>(std::floor(turnSum / 3)); }
 
 int value(double gameSum) { return playScene::roundHalfUp(gameSum / 30 + 0.5); }
-int stars(int v) { return playScene::starsForTime(v, kBounds); }
 
 }  // namespace game::Stage18::rules

@@ -1,6 +1,6 @@
 #pragma once
 // Stage 18's rules that need no scene: a mosquito's phases on its phase timer, the places of a turn,
-// the turn's rating and mean, the game's value and stars.
+// the turn's rating and mean, the game's value.
 #include <array>
 
 #include "game/playScene.hpp"
@@ -10,7 +10,6 @@ namespace game::Stage18::rules {
 inline constexpr int kFlight = 500;   // nominal ms of flying off
 inline constexpr int kLanded = 1500;  // nominal ms landed
 inline constexpr int kTurns = 10;
-inline constexpr playScene::StarBounds kBounds{680, 620, 560, 500, 440};
 
 // The phase timer's count starts at flight + landed + P + Q + 100 and drops by 100 a tick.
 int startCount(int P, int Q);
@@ -31,6 +30,5 @@ int turnMeanShown(double turnSum);
 
 // The game's value: sum / 30 + 0.5 rounded half up, the whole part of the mean plus 1.
 int value(double gameSum);
-int stars(int value);
 
 }  // namespace game::Stage18::rules

@@ -48,7 +48,6 @@ void Stage2Home::init() {
   toilet->x = 2 * gui_.tlX;
   toilet->y = gui_.tlY;
   toilet->rotation = 0;
-  bounds = facts().bounds;
   startLeadIn([this] { startPlay(); });
 }
 
@@ -73,7 +72,7 @@ void Stage2Home::manageTotalTime() {
     playScene::playEffect(sfx::table().timeStop);
     clock_.showOut();
     stopPlay();
-    finishWin(points, playScene::starsForPoints(points, bounds), bounds);
+    finishWin(points);
     return;
   }
   clock_.show(count);

@@ -16,7 +16,6 @@ struct Stage2State {
   int frameCounter = 0;    // frames since the last paper
   bool playing = false;    // the per-frame pass and the arrows answer
   bool falling = false;
-  playScene::StarBounds bounds{};
 };
 
 // A visit's game: init's part and the rest.

@@ -1,7 +1,5 @@
 #pragma once
 // Stage 2's rules that need no scene: the paper rate, the columns, the catch and loss tests.
-#include <array>
-
 #include "platform/random.hpp"
 
 namespace game::Stage2::rules {
@@ -12,7 +10,6 @@ constexpr int kColumns = 4;
 constexpr float kPitch = 64;        // column c stands at x = 64 × c
 constexpr double kFallMs = 1300;    // every paper's fall, real ms
 constexpr float kToiletHalfHeight = 56;  // 112 on the screen at scale 0.5
-constexpr std::array<int, 5> kBounds{28, 31, 34, 37, 40};
 
 // The rate factor in hundredths for the count after a tick: 1.3 above 17000, 0.6 × 1.3 above 14000,
 // 0.4 × 1.3 above 10000, 0.3 × 1.3 below that.

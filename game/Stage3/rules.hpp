@@ -1,7 +1,5 @@
 #pragma once
 // Stage 3's rules that need no scene: the stain slots, the brush track and the stain's band.
-#include <array>
-
 #include "platform/random.hpp"
 
 namespace game::Stage3::rules {
@@ -12,7 +10,6 @@ constexpr int kStartClock = 20000;
 constexpr int kStep = 31;
 constexpr int kDeltaTime = 60;   // frames between two periodic stain moves
 constexpr float kStepX = 32;     // one brush step
-constexpr std::array<int, 5> kBounds{20, 22, 24, 26, 28};
 
 // Slot k (1 to 16): column k or k − 8, upper row for 1 to 8, lower for 9 to 16.
 constexpr int slotColumn(int slot) { return slot <= 8 ? slot : slot - 8; }

@@ -12,7 +12,6 @@ constexpr int kRounds = 10;
 constexpr int kRoundLimit = 5100;  // nominal ms at every deal
 constexpr int kStep = 31;
 constexpr int kTimeOutMean = 5000;  // the value a round clock that ran out hands to the fail popup
-constexpr std::array<int, 5> kBounds{3000, 2900, 2800, 2700, 2600};
 
 // Garments in the closet for the next round: by 2 while below 7, then by 1 while below 12.
 constexpr int grow(int n) { return n < 7 ? n + 2 : n < 12 ? n + 1 : n; }

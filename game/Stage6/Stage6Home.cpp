@@ -202,14 +202,14 @@ void Stage6Home::gameOver() {
   pauseButton_->isVisible = replayButton_->isVisible = false;
   auto end = rules::endFor(roundsWon);
   if (end.win)
-    finishWin(end.value, end.stars, facts().bounds);
+    finishWin(end.value, end.stars);
   else
     finishFail(end.value);
 }
 
 void Stage6Home::finishedGame() {
   playScene::stopAllSound();
-  finishWin(rules::kRounds, 5, facts().bounds);
+  finishWin(rules::kRounds, 5);
 }
 
 void Stage6Home::removeFoods() {

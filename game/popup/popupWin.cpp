@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <string>
 
 #include "game/common.hpp"
 #include "game/popup/popupCommon.hpp"
@@ -15,6 +17,7 @@
 #include "game/ui.hpp"
 #include "platform/audio.hpp"
 #include "platform/json.hpp"
+#include "platform/log.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 #include "platform/settings.hpp"
@@ -146,7 +149,7 @@ void Popup::timeViewStar() {
   if (unlocked) {
     if (auto b = btnHome.lock()) b->isVisible = true;
     if (auto b = btnReplay.lock()) b->isVisible = true;
-    if (!G.configs.isLogIn && stars > 0)
+    if (recorded && !G.configs.isLogIn && stars > 0)
       if (auto b = btnShareFace.lock()) b->isVisible = true;
   }
 }
@@ -263,7 +266,7 @@ void Popup::viewTopServer() {
 }
 
 void Popup::shareFacebook() {
-  if (facebookLogin()) facebookLogin()(*this);
+  if (recorded && facebookLogin()) facebookLogin()(*this);
 }
 
 std::function<void(Popup&)>& facebookLogin() { return state().facebookLogin; }
@@ -273,7 +276,11 @@ std::shared_ptr<Popup> latest() { return state().newest.lock(); }
 std::shared_ptr<pf::Group> make(int stageNumber, int value, int stars, std::vector<double> labels,
                                 std::function<void()> onReplay) {
   auto p = std::make_shared<Popup>();
-  p->stageNumber = std::clamp(stageNumber, 1, kStageCount);
+  p->stageNumber = stageNumber;
+  p->recorded = stageNumber >= 1 && stageNumber <= kStageCount;
+  if (!p->recorded)
+    pf::log("popupWin: stage " + std::to_string(stageNumber) + " has no place in the record (stages 1 to " +
+            std::to_string(kStageCount) + "); its result is shown but neither saved nor sent");
   p->value = value;
   p->stars = std::clamp(stars, 0, 5);
   p->labels = std::move(labels);
@@ -325,7 +332,7 @@ std::shared_ptr<pf::Group> make(int stageNumber, int value, int stars, std::vect
   if (p->stars == 0) popup::sfx::play(popup::sfx::table().fail);
 
   // 6. The next stage.
-  if (p->stars > 0 && p->stageNumber < kStageCount) {
+  if (p->recorded && p->stars > 0 && p->stageNumber < kStageCount) {
     const size_t next = static_cast<size_t>(p->stageNumber);  // index of stage stageNumber + 1
     if (next < p->record.LstState.size() && p->record.LstState[next].UnLock == 0 && G.unlockOneLevel)
       G.unlockOneLevel(p->stageNumber + 1);
@@ -381,7 +388,7 @@ std::shared_ptr<pf::Group> make(int stageNumber, int value, int stars, std::vect
       p->owner, kStarTickMs, [p](const pf::TimerEvent&) { p->timeViewStar(); }, 0);
 
   // 11. Result recording.
-  p->updateScore();
+  if (p->recorded) p->updateScore();
 
   // 12.
   return g;
@@ -397,8 +404,11 @@ std::string achievementAddress(int stageNumber) {
 }
 
 pf::social::Params feedStory(int stageNumber) {
-  static const char* const kPictures[] = {"fbPictureStages1To6", "fbPictureStages7To12", "fbPictureStages13To18"};
-  const int group = std::clamp((stageNumber - 1) / 6, 0, 2);
+  static constexpr const char* kPictures[] = {"fbPictureStages1To6", "fbPictureStages7To12", "fbPictureStages13To18"};
+  constexpr int kStagesPerPicture = 6;
+  constexpr int kGroups = static_cast<int>(std::size(kPictures));
+  static_assert(kGroups * kStagesPerPicture == kStageCount, "a feed picture for every six stages");
+  const int group = std::clamp((stageNumber - 1) / kStagesPerPicture, 0, kGroups - 1);
   const Json actions = Json::array({Json{{"name", "Play Now"}, {"link", pf::settings::get("storeFront")}}});
   return {{"message", "Bồ chưa có nhưng chó thì phải nuôi #Tessivo #Miralune"},
           {"name", "Miralune!"},

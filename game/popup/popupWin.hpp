@@ -46,6 +46,9 @@ class Popup : public std::enable_shared_from_this<Popup> {
  public:
   // What one popup holds for its life.
   int stageNumber = 1;
+  // Whether the stage has a place in the player's record (1 to kStageCount). A popup for any other
+  // number shows its result but neither saves, sends, ranks, shares it nor opens a stage.
+  bool recorded = true;
   int value = 0;
   int stars = 0;  // 0 to 5
   std::vector<double> labels;
@@ -93,7 +96,8 @@ class Popup : public std::enable_shared_from_this<Popup> {
 };
 
 // Builds the popup at (0, 0), not inserted anywhere, starts its star animation and its result
-// recording, and returns its group. Stars outside 0 to 5 are clamped.
+// recording, and returns its group. Stars outside 0 to 5 are clamped. A stage number outside 1 to
+// kStageCount is logged and its result not recorded (see Popup::recorded).
 std::shared_ptr<pf::Group> make(int stageNumber, int value, int stars, std::vector<double> labels,
                                 std::function<void()> onReplay);
 

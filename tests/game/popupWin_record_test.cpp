@@ -3,11 +3,13 @@
 // after Home, and the ways against the local game service over loopback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "game/popup/popupWin.hpp"
 #include "game/requests.hpp"
+#include "platform/log.hpp"
 #include "tools/gameservice/LocalService.hpp"
 #include "support/popup_harness.hpp"
 
@@ -311,6 +313,54 @@ TEST_F(RecordTest, ABadEntryCostsThatEntryAloneNotTheEighteenLists) {
     ASSERT_TRUE(saved);
     EXPECT_EQ((*saved)[0].Lst.size(), c.strip.size());
     EXPECT_EQ((*saved)[17].Lst.at(0).UserName, "Leader");
+    g->removeSelf();
+  }
+}
+
+// A stage number with no place in the record is refused: the popup shows the result, logs the refusal
+// and leaves the files, the record, the service and the other stages alone. Stage 18 is the control.
+TEST_F(RecordTest, AStageWithNoPlaceInTheRecordIsShownButNeitherSavedNorSent) {
+  struct Case {
+    int stage;
+    bool recorded;
+  };
+  for (const Case c : {Case{0, false}, Case{19, false}, Case{-1, false}, Case{18, true}}) {
+    SCOPED_TRACE("stage " + std::to_string(c.stage));
+    sent.clear();
+    unlocked.clear();
+    logins.clear();
+    G.results = PlayerRecord::makeNew(popuptest::kDevice);
+    G.results.UserName = "P";
+    G.results.LstState[17].Point = 900;  // stage 18's best, which a clamped stage number would overwrite
+    G.results.LstState[17].Star = 2;
+    common::save("dataSave", G.results.toJson());
+    common::save("topServer", storedTop(18, {{"A", 800}}));
+    const Json recordBefore = G.results.toJson();
+    const auto saveBefore = common::load("dataSave"), topBefore = common::load("topServer");
+    pf::setLogCapture(true);
+    pf::clearCapturedLog();
+    auto g = play->openWin(c.stage, 600, 3, {680, 620, 560, 500, 440});
+    settle(6 * 21 + 10);  // every star shown, the buttons in, any answer in
+    const auto log = pf::capturedLog();
+    pf::setLogCapture(false);
+    ASSERT_TRUE(popupWin::latest());
+    EXPECT_EQ(popupWin::latest()->recorded, c.recorded);
+    const std::string refusal = "popupWin: stage " + std::to_string(c.stage) + " has no place in the record";
+    const bool logged = std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(refusal) != l.npos; });
+    EXPECT_EQ(logged, !c.recorded);
+    EXPECT_EQ(sent.empty(), !c.recorded);
+    EXPECT_EQ(common::load("dataSave") == saveBefore, !c.recorded);
+    EXPECT_EQ(G.results.toJson() == recordBefore, !c.recorded);
+    if (!c.recorded) {
+      EXPECT_EQ(common::load("topServer"), topBefore);
+      EXPECT_TRUE(unlocked.empty());
+      EXPECT_EQ(countNamed(g, "animationStar"), 3);  // the result is still shown, with its stars
+      EXPECT_TRUE(PopupTest::find(g, "btnHome")->isVisible);
+      EXPECT_FALSE(PopupTest::find(g, "btnShareFace")->isVisible);
+      popupWin::latest()->shareFacebook();
+      EXPECT_TRUE(logins.empty());
+      EXPECT_TRUE(sent.empty());
+    }
     g->removeSelf();
   }
 }

@@ -264,14 +264,35 @@ TEST(BuiltStages, AreTheStageTableRowForRow) {
   EXPECT_EQ(table.size(), static_cast<size_t>(game::kStageCount));
 }
 
+// The win popup's five labels, left to right, as the display tree holds them.
+std::vector<std::string> winLabels() {
+  std::vector<std::string> out;
+  if (auto content = std::dynamic_pointer_cast<pf::Group>(hl::findByName("popupWinContent")))
+    for (const auto& c : content->children())
+      if (c->name == "txtLevel") out.push_back(static_cast<const pf::Text&>(*c).text());
+  return out;
+}
+
+// The win popup shows the stage table's star bounds, the stars it shows are those bounds' stars for the
+// value, and the result is saved in the stage's place.
 TEST_P(ContractWithRealPopups, TheSeededBotGameEndsOnTheWinPopupWhichSavesThePinnedResult) {
+  const int stage = GetParam().stage;
+  const Pin& pin = GetParam().pin;
   start();
   GetParam().play(f0, [] { return hl::findByName("popupWin") != nullptr; });
   ASSERT_TRUE(hl::findByName("popupWin")) << hl::dumpTree();
   hl::step(6 * 21 + 10);  // every star shown and the buttons in
-  const auto& saved = game::G.results.LstState[static_cast<size_t>(GetParam().stage - 1)];
-  EXPECT_EQ(saved.Point, GetParam().pin.value);
-  EXPECT_EQ(saved.Star, GetParam().pin.stars);
+  const auto& bounds = game::stageFacts(stage).bounds;
+  std::vector<std::string> tableBounds;
+  for (int b : bounds) tableBounds.push_back(std::to_string(b));
+  EXPECT_EQ(winLabels(), tableBounds);
+  EXPECT_EQ(pin.stars, game::playScene::stars(stage, pin.value, bounds));
+  EXPECT_EQ(static_cast<int>(hl::findAllByName("animationStar").size()), pin.stars);
+  ASSERT_LE(static_cast<size_t>(stage), game::G.results.LstState.size())
+      << "stage " << stage << " has no place in the record";
+  const auto& saved = game::G.results.LstState[static_cast<size_t>(stage - 1)];
+  EXPECT_EQ(saved.Point, pin.value);
+  EXPECT_EQ(saved.Star, pin.stars);
   testsupport::checkScreenshot("stage" + std::to_string(GetParam().stage) + "_win_popup", 360, 640);
 }
 

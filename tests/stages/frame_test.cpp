@@ -115,7 +115,7 @@ TEST_F(GameTickFrame, PauseDuringTheDelayBeforeAPopupHoldsTheDelay) {
   EXPECT_GE(hl::frame() - resumedAt, 2);  // the rest of the delay, not at once
   EXPECT_EQ(popups.wins[0].value, 77);
   EXPECT_EQ(popups.wins[0].stars, 3);
-  EXPECT_EQ(popups.wins[0].labels, (std::vector<int>{10, 20, 30, 40, 50}));
+  EXPECT_EQ(popups.wins[0].labels, (std::vector<int>{28, 31, 34, 37, 40}));  // stage 2's bounds
   EXPECT_EQ(popups.wins[0].stage, 2);
   hl::step(30);
   EXPECT_EQ(popups.wins[0].group->x, 0);

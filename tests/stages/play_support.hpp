@@ -166,7 +166,7 @@ class GameTickStage : public game::GameTickScene {
     if (e.phase != pf::TouchPhase::Ended) return;
     cancelTimer(gameTick);
     detachControls();
-    delay = after(300, [this] { finishWin(77, 3, {10, 20, 30, 40, 50}); });
+    delay = after(300, [this] { finishWin(77, 3); });
   }
 
  protected:
@@ -257,8 +257,7 @@ class ReadyTickStage : public game::ReadyTickScene {
   int roundLimit() const override { return 5100; }
   void gameOver() override { finishFail(mean); }
   void finishedGame() override {
-    game::playScene::StarBounds b{3000, 2900, 2800, 2700, 2600};
-    finishWin(mean, game::playScene::starsForTime(mean, b), b);
+    finishWin(mean);
   }
 };
 

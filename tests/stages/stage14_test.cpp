@@ -15,6 +15,7 @@
 #include "platform/system.hpp"
 #include "stages/play_support.hpp"
 #include "stages/real_popups.hpp"
+#include "testkit/built_stages.hpp"
 #include "testkit/stage14_bot.hpp"
 #include "testkit/scoped_env.hpp"
 #include "support/screenshots.hpp"
@@ -72,7 +73,7 @@ TEST(Stage14Rules, PointsStarsAndLooks) {
   for (auto c : std::vector<Case>{{1, 1, 0}, {467, 159, 0}, {468, 160, 1}, {702, 239, 4}, {703, 240, 5}}) {
     int p = rules::points(rules::kPerFrame * c.frames);
     EXPECT_EQ(p, c.points) << c.frames;
-    EXPECT_EQ(game::playScene::starsForPoints(p, rules::kBounds), c.stars) << c.frames;
+    EXPECT_EQ(game::playScene::stars(14, p, game::stageFacts(14).bounds), c.stars) << c.frames;
   }
   struct LookCase {
     int d;
@@ -289,6 +290,53 @@ TEST_F(Stage14Test, ReplayFromTheWinPopupKeepsTheLastPointsUntilThePlay) {
   pf::random::script({1});
   toTick(21);
   EXPECT_EQ(stage14bot::Bot::readPoints(), 1);
+}
+
+// The bot counts the lead-in in frames of its own and, after a replay, waits for the new game's first
+// frame while the last game's points still show: its pinned game comes out the same late in a run and
+// after a replay.
+TEST_F(Stage14Test, TheBotPlaysItsPinnedGameLateInARunAndAfterAReplay) {
+  const BuiltStage* row = nullptr;
+  for (const auto& b : builtStages())
+    if (b.stage == 14) row = &b;
+  ASSERT_TRUE(row);
+  const Pin& pin = row->pin;
+  auto ended = [&] { return !popups.wins.empty() || !popups.fails.empty(); };
+  auto expectPinned = [&](int64_t from) {
+    ASSERT_EQ(popups.wins.size(), 1u);
+    EXPECT_EQ(popups.wins[0].value, pin.value);
+    EXPECT_EQ(popups.wins[0].stars, pin.stars);
+    EXPECT_EQ(popups.wins[0].frame - from, pin.endFrame);
+  };
+
+  // 3,000 frames of another game first.
+  openStage<game::PlayScene>("Stage13.Stage13Home");
+  hl::step(3000);
+  ASSERT_GE(hl::frame(), 3000);
+  popups.wins.clear();
+  popups.fails.clear();
+  pf::scene::gotoScene("Home.Home");
+  hl::step(2);
+
+  pf::random::seed(pin.seed);
+  auto s = start();
+  ASSERT_TRUE(s);
+  row->play(f0, ended);
+  {
+    SCOPED_TRACE("after 3,000 frames of another game");
+    expectPinned(f0);
+  }
+
+  // Replay from the win popup: the last game's points stay on screen through the new lead-in.
+  hl::step(30);
+  pf::random::seed(pin.seed);
+  const int64_t replayedAt = hl::frame();
+  popups.replayFromWin();
+  popups.wins.clear();
+  EXPECT_EQ(stage14bot::Bot::readPoints(), pin.value);
+  row->play(replayedAt, ended);
+  SCOPED_TRACE("after a replay");
+  expectPinned(replayedAt);
 }
 
 namespace {

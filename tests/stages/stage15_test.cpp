@@ -64,7 +64,7 @@ TEST(Stage15Rules, ValueIsTheMeanRoundedDownAndItsStars) {
     std::vector<double> times(10, c.sum / 10);
     int v = ld::value(times);
     EXPECT_EQ(v, c.value) << c.sum;
-    EXPECT_EQ(game::playScene::starsForTime(v, ld::kBounds), c.stars) << c.sum;
+    EXPECT_EQ(game::playScene::stars(15, v, game::stageFacts(15).bounds), c.stars) << c.sum;
   }
 }
 

@@ -54,12 +54,11 @@ TEST(Stage16Rules, GameClockWarnsAndRunsOutOnItsTicks) {
 }
 
 TEST(Stage16Rules, Stars) {
-  using game::playScene::starsForPoints;
   struct Case {
     int points, stars;
   };
   for (auto c : std::vector<Case>{{0, 0}, {24, 0}, {25, 1}, {27, 1}, {28, 2}, {36, 4}, {37, 5}, {60, 5}})
-    EXPECT_EQ(starsForPoints(c.points, rules::kBounds), c.stars) << c.points;
+    EXPECT_EQ(game::playScene::stars(16, c.points, game::stageFacts(16).bounds), c.stars) << c.points;
 }
 
 // --- the scene -------------------------------------------------------------------------------------

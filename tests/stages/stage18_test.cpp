@@ -60,7 +60,7 @@ TEST_F(Stage18Rules, TurnMeansValuesAndStars) {
   for (auto c : {Case{15000, 501, 3}, Case{14970, 500, 4}, Case{13170, 440, 5}, Case{13200, 441, 4},
                  Case{20400, 681, 0}, Case{20370, 680, 1}, Case{0, 1, 5}}) {
     EXPECT_EQ(rules::value(c.sum), c.value) << c.sum;
-    EXPECT_EQ(rules::stars(rules::value(c.sum)), c.stars) << c.sum;
+    EXPECT_EQ(game::playScene::stars(18, rules::value(c.sum), game::stageFacts(18).bounds), c.stars) << c.sum;
   }
 }
 

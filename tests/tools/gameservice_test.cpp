@@ -2,6 +2,8 @@
 
 #include "game/common.hpp"
 #include "game/global1.hpp"
+#include "game/stageFacts.hpp"
+#include "tools/gameservice/Store.hpp"
 #include "platform/settings.hpp"
 
 #include "testkit/scoped_env.hpp"
@@ -507,6 +509,11 @@ public:
     // Stops it when it still runs; the exit status.
     int finish() { return stop(); }
 };
+
+// The service ranks each stage's results the way the game's stage table reads them.
+TEST(ServiceStore, RanksEveryStageAsTheStageTableDoes) {
+  for (int n = 1; n <= gs::kStageCount; ++n) EXPECT_EQ(gs::isTimeStage(n), game::isTimeStage(n)) << "stage " << n;
+}
 
 TEST(ServiceProgramRun, StartedFromAnotherFolderFindsItsKeysAndAnswersSignedRequests) {
     testsupport::TempDir folder;

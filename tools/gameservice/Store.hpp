@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "game/content.hpp"
+
 struct sqlite3;
 
 namespace gs {
 
-inline constexpr int kStageCount = 18;
-// Stages whose result is a time (lower is better).
+// The game's stage count: the protocol's lists and a player's results hold one entry per stage.
+using game::kStageCount;
+// Stages whose result is a time (lower is better): those of the game's stage table.
 bool isTimeStage(int stage);
 
 class Store {
