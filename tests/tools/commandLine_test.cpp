@@ -129,7 +129,15 @@ INSTANTIATE_TEST_SUITE_P(
         FlagCase{"GameHelp", kGame, "--help", 0, "usage: miralune [--game-port N]", nullptr},
         FlagCase{"GameVersion", kGame, "--version", 0, "miralune 1.", nullptr},
         FlagCase{"GameUnknownFlag", kGame, "--fullscreen", 2, nullptr, "unknown argument \"--fullscreen\""},
-        FlagCase{"GamePortZero", kGame, "--game-port 0", 2, nullptr, "from 1 to 65535"}),
+        FlagCase{"GamePortZero", kGame, "--game-port 0", 2, nullptr, "from 1 to 65535"},
+        // A resource folder it cannot use stops the game before any window, naming the folder.
+        FlagCase{"GameMissingResourceFolder", "MIRALUNE_ASSETS=/nonexistent/assets " MIRALUNE_GAME_PROGRAM, "", 1,
+                 nullptr, "[miralune] resource folder /nonexistent/assets (MIRALUNE_ASSETS) does not exist: it should "
+                          "hold the game's pictures, sounds and settings.json"},
+        FlagCase{"GameResourceFolderWithoutSettings", "MIRALUNE_ASSETS=/ " MIRALUNE_GAME_PROGRAM, "", 1, nullptr,
+                 "resource folder / (MIRALUNE_ASSETS) holds no settings.json"},
+        FlagCase{"GameHelpWithAMissingResourceFolder", "MIRALUNE_ASSETS=/nonexistent/assets " MIRALUNE_GAME_PROGRAM,
+                 "--help", 0, "usage: miralune", nullptr}),
     [](const ::testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
 
 TEST(ServiceStart, ATakenPortStopsItWithOneLineNamingAddressPortAndReason) {
