@@ -140,6 +140,38 @@ INSTANTIATE_TEST_SUITE_P(
                  "--help", 0, "usage: miralune", nullptr}),
     [](const ::testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
 
+#if defined(MIRALUNE_START_SCRIPT) && defined(MIRALUNE_RUN_SCRIPT)
+
+// The run command answers its own usage and refuses the flags it sets itself before it builds or starts
+// anything: its output is then only that.
+constexpr const char* kRun = "bash " MIRALUNE_RUN_SCRIPT;
+constexpr const char* kStart = "bash " MIRALUNE_START_SCRIPT;
+
+INSTANTIATE_TEST_SUITE_P(
+    RunCommand, ProgramFlags,
+    ::testing::Values(
+        FlagCase{"RunHelp", kRun, "--help", 0,
+                 "usage: " MIRALUNE_RUN_SCRIPT " [GAME ARGUMENT...]\nInstalls what is missing and builds", nullptr},
+        FlagCase{"RunHelpNamesItsVariables", kRun, "--from-notification -h", 0,
+                 "  MIRALUNE_IP          the address the service listens on and the game talks to (default 127.0.0.1)\n"
+                 "  MIRALUNE_GAME_PORT   the game service's port (default 2400; 0: any free port)\n"
+                 "  MIRALUNE_MAKER_PORT  the maker's service's port (default 8899; 0: any free port)\n"
+                 "  XDG_DATA_HOME ",
+                 nullptr},
+        FlagCase{"StartHelp", kStart, "--help", 0,
+                 "usage: " MIRALUNE_START_SCRIPT " [GAME ARGUMENT...]\nStarts the local game service", nullptr},
+        FlagCase{"RunGamePort", kRun, "--game-port 2500", 2, nullptr,
+                 MIRALUNE_RUN_SCRIPT ": --game-port is set by the run command itself; use MIRALUNE_GAME_PORT=N "
+                 MIRALUNE_RUN_SCRIPT " instead\n"},
+        FlagCase{"RunGamePortAfterAGameFlag", kRun, "--from-notification --game-port=2500", 2, nullptr,
+                 ": --game-port is set by the run command itself; use MIRALUNE_GAME_PORT=N"},
+        FlagCase{"RunMakerPort", kRun, "--maker-port 8900", 2, nullptr, "use MIRALUNE_MAKER_PORT=N"},
+        FlagCase{"StartAddress", kStart, "--bind 127.0.0.2", 2, nullptr, ": --bind is set by the run command itself; use MIRALUNE_IP=ADDRESS"},
+        FlagCase{"StartData", kStart, "--data /tmp", 2, nullptr, "use XDG_DATA_HOME=DIR"}),
+    [](const ::testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
+
+#endif
+
 TEST(ServiceStart, ATakenPortStopsItWithOneLineNamingAddressPortAndReason) {
     TakenPort taken;
     ASSERT_GT(taken.port(), 0);
