@@ -294,7 +294,9 @@ TEST(StartScriptRun, ATakenGamePortStopsItBeforeTheGameWithOneLineNamingThePort)
     ASSERT_GT(taken.port(), 0);
     testsupport::TempDir home;
     const std::string port = std::to_string(taken.port());
-    auto script = startScript("XDG_DATA_HOME='" + home.path() + "' MIRALUNE_GAME_PORT=" + port + " MIRALUNE_MAKER_PORT=0",
+    // The port is taken on 127.0.0.1: the service is started there, whatever the caller's MIRALUNE_IP.
+    auto script = startScript("XDG_DATA_HOME='" + home.path() + "' MIRALUNE_IP=127.0.0.1 MIRALUNE_GAME_PORT=" + port +
+                                  " MIRALUNE_MAKER_PORT=0",
                               "true");
     std::vector<std::string> output;
     const int status = script.wait(&output);
