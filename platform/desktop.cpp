@@ -69,6 +69,7 @@ bool initVideo() {
     if (failed.empty()) {
       noDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
     } else {
+      SDL_Quit();
       // SDL keeps no reason of its own for a display that does not answer.
       std::fprintf(stderr, "miralune: cannot open %s: no display server answers there, or it refused the connection\n",
                    failed.c_str());

@@ -186,6 +186,8 @@ TEST(DesktopRun, ADisplayThatDoesNotAnswerIsNamedInOneLine) {
       {":9873", "miralune-none", {"\":9873\" (DISPLAY) or the Wayland display \"miralune-none\""}},
   };
   testsupport::TempDir runtimeDir;
+  // No session bus: libdbus, asked for one by SDL, would otherwise try to start one for the X display.
+  testsupport::ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtimeDir.file("bus"));
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.x11 ? c.x11 : "-") + " " + (c.wayland ? c.wayland : "-"));
     testsupport::ScopedEnv video("SDL_VIDEODRIVER", std::nullopt);
