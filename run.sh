@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds the game, the service and the assets, then starts the local game service and, once it listens,
-# the game's window (scripts/start.sh: the address and ports it takes; the arguments go to the game).
+# the game's window (scripts/start.sh; --help: the variables it reads; the other arguments go to the game).
 # Ending this script by any signal ends whatever it started.
 set -euo pipefail
 source "$(dirname "$0")/scripts/signals.sh"
+source "$(dirname "$0")/scripts/run_arguments.sh"
+run_command=$0 run_builds=1
+check_run_arguments "$@"
 cd "$(dirname "$0")"
 bash scripts/setup.sh
 # The build runs in a session of its own, so that a signal ends all of it at once.

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +39,25 @@ bool parsePort(const char* text, std::string* port) {
   if (end == text || *end != '\0' || errno != 0 || v < 1 || v > 65535) return false;
   *port = std::to_string(v);
   return true;
+}
+
+// Why the resource folder cannot serve the game, or nothing: without it every picture would be a
+// placeholder and every request unsigned.
+std::optional<std::string> resourceFault() {
+  namespace fs = std::filesystem;
+  const std::string dir = pf::files::resourceDir();
+  const char* env = std::getenv("MIRALUNE_ASSETS");
+  const bool fromEnv = env != nullptr && *env != '\0';
+  std::error_code ec;
+  const fs::file_status folder = fs::status(dir, ec);
+  std::string fault;
+  if (!fs::exists(folder)) fault = "does not exist";
+  else if (!fs::is_directory(folder)) fault = "is not a folder";
+  else if (!fs::is_regular_file(fs::status(fs::path(dir) / "settings.json", ec))) fault = "holds no settings.json";
+  else return std::nullopt;
+  return "resource folder " + dir + (fromEnv ? " (MIRALUNE_ASSETS) " : " ") + fault +
+         ": it should hold the game's pictures, sounds and settings.json" +
+         (fromEnv ? ", as the build's " MIRALUNE_DEFAULT_ASSETS " does" : ", which the build makes (or set MIRALUNE_ASSETS)");
 }
 
 }  // namespace
@@ -70,6 +91,10 @@ int main(int argc, char** argv) {
   }
   // $MIRALUNE_ASSETS, when set, still wins over the build's own asset folder.
   pf::files::setResourceDir(MIRALUNE_DEFAULT_ASSETS);
+  if (const auto fault = resourceFault()) {
+    pf::log(*fault);
+    return 1;
+  }
   pf::desktop::Options options;
   options.argc = static_cast<int>(launch.size());
   options.argv = launch.data();

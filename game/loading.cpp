@@ -153,13 +153,16 @@ void Loading::onRegisterTessivo(const pf::network::Response& response) {
   G.results = *answer;
   const bool starName = answer->hasUserName && answer->UserName == "*";
   auto saved = savedPlayer(deviceId);
-  // The restore carries the record's name too when the service's record lacks it.
-  auto restore = [this, &answer](const PlayerRecord& rec) {
-    requests::send(requests::gameAddress("SentResult", requests::sentResultRestoreText(deviceId, rec)),
-                   [](const pf::network::Response&) {});
+  // The record's name goes to the service when the service's record lacks it; the restore carries it too.
+  auto tellName = [this, &answer](const PlayerRecord& rec) {
     if (named(rec) && (!answer->hasUserName || answer->UserName != rec.UserName))
       requests::send(requests::gameAddress("SetName", requests::setNameText(deviceId, rec.UserName)),
                      [](const pf::network::Response&) {});
+  };
+  auto restore = [this, &tellName](const PlayerRecord& rec) {
+    requests::send(requests::gameAddress("SentResult", requests::sentResultRestoreText(deviceId, rec)),
+                   [](const pf::network::Response&) {});
+    tellName(rec);
   };
   if (answer->isNew() && (!starName || (saved && named(*saved) && saved->UUID == deviceId))) {
     // The service does not know the device: a saved record is the player's and is sent to it. A named
@@ -182,15 +185,26 @@ void Loading::onRegisterTessivo(const pf::network::Response& response) {
     return;
   }
   // The answer's record, with the progress this device saved while the service did not hear of it
-  // (results won offline, stages opened by a win); the service is told what it lacks.
+  // (results won offline, stages opened by a win, a name whose SetName never arrived); the service is
+  // told what it lacks.
+  const bool answerNamed = answer->hasUserName && !starName;
   if (saved && saved->UUID == deviceId) {
     bool savedAdds = false;
     G.results = mergeProgress(*answer, *saved, &savedAdds);
-    if (savedAdds) restore(G.results);
+    const bool keepName = !answerNamed && named(*saved);
+    if (keepName) {
+      G.results.UserName = saved->UserName;
+      G.results.hasUserName = true;
+    }
+    if (savedAdds) {
+      restore(G.results);
+    } else {
+      tellName(G.results);
+    }
   }
   common::save("dataSave", G.results.toJson());
-  if (answer->hasUserName && !starName) {
-    configs(answer->UserName);
+  if (named(G.results) || answerNamed) {
+    configs(G.results.UserName);
     loadToHome(1);
   } else {
     signUp();

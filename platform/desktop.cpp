@@ -40,6 +40,51 @@ int noDisplay(const std::string& why) {
   return 1;
 }
 
+const char* envText(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : nullptr;
+}
+
+// Starts SDL's video on the display the environment names: X11 for DISPLAY, Wayland for
+// WAYLAND_DISPLAY, in SDL's own order. Only those drivers are tried, so that a display nobody serves
+// fails with its name rather than ending on a driver that shows nothing (after the others' noise).
+// SDL_VIDEODRIVER, when set, is left to SDL. Says why in one line and gives false when none opens.
+bool initVideo() {
+  constexpr Uint32 kSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+#ifdef __linux__
+  if (!envText("SDL_VIDEODRIVER")) {
+    struct Candidate {
+      const char* driver;
+      const char* variable;
+      const char* kind;
+    };
+    std::string failed;
+    for (const Candidate& c : {Candidate{"x11", "DISPLAY", "X"}, Candidate{"wayland", "WAYLAND_DISPLAY", "Wayland"}}) {
+      const char* display = envText(c.variable);
+      if (!display) continue;
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, c.driver);
+      if (SDL_Init(kSystems) == 0) return true;
+      failed += std::string(failed.empty() ? "" : " or ") + "the " + c.kind + " display \"" + display + "\" (" +
+                c.variable + ")";
+    }
+    if (failed.empty()) {
+      noDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    } else {
+      SDL_Quit();
+      // SDL keeps no reason of its own for a display that does not answer.
+      std::fprintf(stderr, "miralune: cannot open %s: no display server answers there, or it refused the connection\n",
+                   failed.c_str());
+    }
+    return false;
+  }
+#endif
+  if (SDL_Init(kSystems) != 0) {
+    noDisplay(SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void EventMapper::setGeometry(int windowW, int windowH, int outputW, int outputH, float contentW, float contentH) {
@@ -163,13 +208,7 @@ int run(const Options& o, const std::function<void()>& start) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-#ifdef __linux__
-  // Without either display variable SDL would probe drivers noisily and end on one that shows nothing.
-  auto unset = [](const char* v) { return !std::getenv(v) || !*std::getenv(v); };
-  if (unset("SDL_VIDEODRIVER") && unset("DISPLAY") && unset("WAYLAND_DISPLAY"))
-    return noDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
-#endif
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return noDisplay(SDL_GetError());
+  if (!initVideo()) return 1;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) {
     SDL_Quit();

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Starts the local game service from the build in $BUILD_DIR (default build) and, once it listens, the
-# game pointed at it; the arguments go to the game. MIRALUNE_IP (default 127.0.0.1), MIRALUNE_GAME_PORT
-# (2400) and MIRALUNE_MAKER_PORT (8899) say where the service listens (port 0: any free one). When the
-# service cannot listen it says why in one line and nothing is started or left running. Any signal ends
-# both programs; the exit status is the game's.
+# game pointed at it. MIRALUNE_IP (default 127.0.0.1), MIRALUNE_GAME_PORT (2400) and MIRALUNE_MAKER_PORT
+# (8899) say where the service listens (port 0: any free one). The arguments go to the game, but for
+# the flags this script sets itself, which are refused (scripts/run_arguments.sh; --help prints the
+# usage). When the service cannot listen it says why in one line and nothing is started or left
+# running. Any signal ends both programs; the exit status is the game's.
 set -euo pipefail
 source "$(dirname "$0")/signals.sh"
+source "$(dirname "$0")/run_arguments.sh"
+run_command=$0
+check_run_arguments "$@"
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 case $build in /*) ;; *) build=$PWD/$build ;; esac

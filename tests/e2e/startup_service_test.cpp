@@ -211,16 +211,31 @@ TEST_F(StartupServiceTest, KnownNamedDeviceGoesHomeWithTheServicesRecord) {
   EXPECT_EQ(received("GetTopServer")[0].fields, (std::vector<std::string>{kDevice, "1", "1"}));
 }
 
-TEST_F(StartupServiceTest, KnownDeviceWithoutANameReplacesANamedSave) {
+TEST_F(StartupServiceTest, ANameTheServiceNeverHeardIsKeptAndSentAtTheNextStart) {
   start();
   ASSERT_TRUE(runToEndReal());  // registers the device
-  preSave("dataSave", playerJson("Local"));
+  // The sign-up saved the name, but its SetName never reached the service.
+  Json saved = *file("dataSave");
+  saved["UserName"] = "Local";
+  preSave("dataSave", saved);
   newRun();
   start();
   ASSERT_TRUE(runToEndReal());
-  EXPECT_EQ(signUps, 1);
-  EXPECT_EQ(G.results.UserName, "*");
-  EXPECT_EQ((*file("dataSave"))["UserName"], "*");
+  ASSERT_TRUE(runReal([&] { return atHome(); }));
+  EXPECT_EQ(signUps, 0);
+  EXPECT_EQ(G.results.UserName, "Local");
+  EXPECT_EQ((*file("dataSave"))["UserName"], "Local");
+  ASSERT_TRUE(runReal([&] { return pf::network::pending() == 0; }));
+  ASSERT_EQ(received("SetName").size(), 1u);
+  EXPECT_EQ(received("SetName")[0].fields, (std::vector<std::string>{kDevice, "Local"}));
+
+  // The service has the name now: the next start takes it from the answer.
+  newRun();
+  start();
+  ASSERT_TRUE(runToEndReal());
+  EXPECT_EQ(signUps, 0);
+  EXPECT_EQ(G.results.UserName, "Local");
+  EXPECT_EQ(received("SetName").size(), 1u);
 }
 
 TEST_F(StartupServiceTest, NewDeviceRestoresTheSavedRecord) {

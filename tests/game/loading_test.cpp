@@ -150,7 +150,9 @@ TEST_F(StartupTest, AnswerOutcomes) {
   Json noName = playerJson("x");
   noName.erase("UserName");
   const Case cases[] = {
-      {"UserName * over a named save", playerJson("*"), playerJson("Lan"), false, "*", true},
+      {"UserName * over another device's named save", playerJson("*"), playerJson("Lan", "old-device"), false, "*",
+       true},
+      {"UserName * over an unnamed save", playerJson("*"), playerJson(""), false, "*", true},
       {"empty UserName, IsNew false", emptyName, std::nullopt, true, "", true},
       {"missing UserName, IsNew absent", noName, std::nullopt, false, "", true},
       {"IsNew without a save", isNewNamed, std::nullopt, false, "Fresh", true},
@@ -231,6 +233,39 @@ TEST_F(StartupTest, NewDeviceAskedForANameKeepsANamedSaveOfThisDevice) {
   auto restore = sentOf("SentResult");
   ASSERT_EQ(restore.size(), 1u);
   EXPECT_EQ(restore[0].text, std::string(kDevice) + "|1|0|0|2|0|0|3|1|77|4|0|0|5|0|0|6|0|0");
+}
+
+TEST_F(StartupTest, KnownDeviceWithoutANameKeepsTheNameSavedWhileTheServiceWasAway) {
+  // The sign-up's SetName never reached the service: its record of the device still has no name.
+  Json star = playerJson("*", kDevice, 6);
+  star["IsNew"] = false;
+  star["ClickRemain"] = 2;
+  Json missing = star;
+  missing.erase("UserName");
+  for (const Json& ans : {star, missing}) {
+    for (const bool savedAWin : {false, true}) {
+      SCOPED_TRACE(ans.dump() + (savedAWin ? ", a win saved" : ""));
+      fresh();
+      Json saved = playerJson("Lan", kDevice, savedAWin ? 7 : 4);
+      preSave("dataSave", saved);
+      answer("GetInfo", ans);
+      answer("GetTopServer", topJson("Top"));
+      start();
+      ASSERT_TRUE(runToEnd());
+      EXPECT_EQ(signUps, 0);
+      EXPECT_EQ(pf::scene::getCurrentSceneName(), "Home.Home");
+      Json want = ans;
+      want["UserName"] = "Lan";
+      if (savedAWin) want["LstState"][6]["UnLock"] = 1;
+      EXPECT_EQ(G.results.toJson(), want);
+      EXPECT_EQ(file("dataSave"), want);
+      EXPECT_EQ((*file("config"))["name"], "Lan");
+      auto names = sentOf("SetName");
+      ASSERT_EQ(names.size(), 1u);
+      EXPECT_EQ(names[0].text, std::string(kDevice) + "|Lan");
+      EXPECT_EQ(sentOf("SentResult").size(), savedAWin ? 1u : 0u);
+    }
+  }
 }
 
 TEST_F(StartupTest, KnownDeviceKeepsTheProgressSavedWhileTheServiceWasAway) {

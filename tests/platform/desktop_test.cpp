@@ -173,3 +173,37 @@ TEST(DesktopRun, WithoutADisplayItSaysSoInOneLineAndFails) {
     EXPECT_NE(err.find("no display"), std::string::npos) << err;
   }
 }
+
+TEST(DesktopRun, ADisplayThatDoesNotAnswerIsNamedInOneLine) {
+  struct Case {
+    const char* x11;
+    const char* wayland;
+    std::vector<std::string> named;
+  };
+  const Case cases[] = {
+      {":9873", nullptr, {"the X display \":9873\" (DISPLAY)"}},
+      {nullptr, "miralune-none", {"the Wayland display \"miralune-none\" (WAYLAND_DISPLAY)"}},
+      {":9873", "miralune-none", {"\":9873\" (DISPLAY) or the Wayland display \"miralune-none\""}},
+  };
+  testsupport::TempDir runtimeDir;
+  // No session bus: libdbus, asked for one by SDL, would otherwise try to start one for the X display.
+  testsupport::ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtimeDir.file("bus"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.x11 ? c.x11 : "-") + " " + (c.wayland ? c.wayland : "-"));
+    testsupport::ScopedEnv video("SDL_VIDEODRIVER", std::nullopt);
+    testsupport::ScopedEnv x11("DISPLAY", c.x11 ? std::optional<std::string>(c.x11) : std::nullopt);
+    testsupport::ScopedEnv wayland("WAYLAND_DISPLAY", c.wayland ? std::optional<std::string>(c.wayland) : std::nullopt);
+    // Unset, where nothing needs it: a Wayland probe would then add a line of its own.
+    testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", c.wayland ? std::optional<std::string>(runtimeDir.path())
+                                                                : std::nullopt);
+    bool started = false;
+    ::testing::internal::CaptureStderr();
+    const int rc = desktop::run({}, [&] { started = true; });
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rc, 1);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.rfind("miralune: cannot open ", 0), 0u) << err;
+    for (const std::string& name : c.named) EXPECT_NE(err.find(name), std::string::npos) << err;
+  }
+}

@@ -129,8 +129,48 @@ INSTANTIATE_TEST_SUITE_P(
         FlagCase{"GameHelp", kGame, "--help", 0, "usage: miralune [--game-port N]", nullptr},
         FlagCase{"GameVersion", kGame, "--version", 0, "miralune 1.", nullptr},
         FlagCase{"GameUnknownFlag", kGame, "--fullscreen", 2, nullptr, "unknown argument \"--fullscreen\""},
-        FlagCase{"GamePortZero", kGame, "--game-port 0", 2, nullptr, "from 1 to 65535"}),
+        FlagCase{"GamePortZero", kGame, "--game-port 0", 2, nullptr, "from 1 to 65535"},
+        // A resource folder it cannot use stops the game before any window, naming the folder.
+        FlagCase{"GameMissingResourceFolder", "MIRALUNE_ASSETS=/nonexistent/assets " MIRALUNE_GAME_PROGRAM, "", 1,
+                 nullptr, "[miralune] resource folder /nonexistent/assets (MIRALUNE_ASSETS) does not exist: it should "
+                          "hold the game's pictures, sounds and settings.json"},
+        FlagCase{"GameResourceFolderWithoutSettings", "MIRALUNE_ASSETS=/ " MIRALUNE_GAME_PROGRAM, "", 1, nullptr,
+                 "resource folder / (MIRALUNE_ASSETS) holds no settings.json"},
+        FlagCase{"GameHelpWithAMissingResourceFolder", "MIRALUNE_ASSETS=/nonexistent/assets " MIRALUNE_GAME_PROGRAM,
+                 "--help", 0, "usage: miralune", nullptr}),
     [](const ::testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
+
+#if defined(MIRALUNE_START_SCRIPT) && defined(MIRALUNE_RUN_SCRIPT)
+
+// The run command answers its own usage and refuses the flags it sets itself before it builds or starts
+// anything: its output is then only that.
+constexpr const char* kRun = "bash " MIRALUNE_RUN_SCRIPT;
+constexpr const char* kStart = "bash " MIRALUNE_START_SCRIPT;
+
+INSTANTIATE_TEST_SUITE_P(
+    RunCommand, ProgramFlags,
+    ::testing::Values(
+        FlagCase{"RunHelp", kRun, "--help", 0,
+                 "usage: " MIRALUNE_RUN_SCRIPT " [GAME ARGUMENT...]\nInstalls what is missing and builds", nullptr},
+        FlagCase{"RunHelpNamesItsVariables", kRun, "--from-notification -h", 0,
+                 "  MIRALUNE_IP          the address the service listens on and the game talks to (default 127.0.0.1)\n"
+                 "  MIRALUNE_GAME_PORT   the game service's port (default 2400; 0: any free port)\n"
+                 "  MIRALUNE_MAKER_PORT  the maker's service's port (default 8899; 0: any free port)\n"
+                 "  XDG_DATA_HOME ",
+                 nullptr},
+        FlagCase{"StartHelp", kStart, "--help", 0,
+                 "usage: " MIRALUNE_START_SCRIPT " [GAME ARGUMENT...]\nStarts the local game service", nullptr},
+        FlagCase{"RunGamePort", kRun, "--game-port 2500", 2, nullptr,
+                 MIRALUNE_RUN_SCRIPT ": --game-port is set by the run command itself; use MIRALUNE_GAME_PORT=N "
+                 MIRALUNE_RUN_SCRIPT " instead\n"},
+        FlagCase{"RunGamePortAfterAGameFlag", kRun, "--from-notification --game-port=2500", 2, nullptr,
+                 ": --game-port is set by the run command itself; use MIRALUNE_GAME_PORT=N"},
+        FlagCase{"RunMakerPort", kRun, "--maker-port 8900", 2, nullptr, "use MIRALUNE_MAKER_PORT=N"},
+        FlagCase{"StartAddress", kStart, "--bind 127.0.0.2", 2, nullptr, ": --bind is set by the run command itself; use MIRALUNE_IP=ADDRESS"},
+        FlagCase{"StartData", kStart, "--data /tmp", 2, nullptr, "use XDG_DATA_HOME=DIR"}),
+    [](const ::testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
+
+#endif
 
 TEST(ServiceStart, ATakenPortStopsItWithOneLineNamingAddressPortAndReason) {
     TakenPort taken;
@@ -254,7 +294,9 @@ TEST(StartScriptRun, ATakenGamePortStopsItBeforeTheGameWithOneLineNamingThePort)
     ASSERT_GT(taken.port(), 0);
     testsupport::TempDir home;
     const std::string port = std::to_string(taken.port());
-    auto script = startScript("XDG_DATA_HOME='" + home.path() + "' MIRALUNE_GAME_PORT=" + port + " MIRALUNE_MAKER_PORT=0",
+    // The port is taken on 127.0.0.1: the service is started there, whatever the caller's MIRALUNE_IP.
+    auto script = startScript("XDG_DATA_HOME='" + home.path() + "' MIRALUNE_IP=127.0.0.1 MIRALUNE_GAME_PORT=" + port +
+                                  " MIRALUNE_MAKER_PORT=0",
                               "true");
     std::vector<std::string> output;
     const int status = script.wait(&output);
