@@ -283,10 +283,12 @@ struct LocalService::Impl {
     // A file's log is copied into it, and emptied, by a thread of its own, off the requests' way.
     std::unique_ptr<Store> checkpointStore;
     std::thread checkpointer;
-    std::mutex checkpointMutex;  // guards the two below
+    std::mutex checkpointMutex;  // guards the three below
     std::condition_variable checkpointWake;
     bool checkpointerStopping = false;
-    bool logLong = false;  // a commit left the log past kLogPagesBeforeEmptying
+    bool logLong = false;   // a commit left the log past kLogPagesBeforeEmptying
+    bool emptying = false;  // the log is being copied into the file and emptied
+    std::atomic<int> logPages{0};  // pages in the log after the last commit
 
     std::string dataFile;       // ":memory:" when in memory
     std::mutex failureMutex;  // guards the three below
@@ -312,8 +314,13 @@ struct LocalService::Impl {
     void collectFinished();
     void stopWorkers();
     void checkpoints();
+    // One round of the checkpoints: copies the log into the file, and empties it when it is long or
+    // nothing was committed since the last round (lastPages: the log's length then).
+    void emptyLog(bool longLog, int& lastPages);
     // Called by a commit, with the pages its log then holds.
-    void committed(int logPages);
+    void committed(int pages);
+    // Before a request's work: waits while the log is twice too long and being emptied.
+    void holdWhileLogIsLong();
     // One log line naming the data file, what failed and why, unless the same cause was told lately.
     void reportFailure(std::string_view what, const std::string& why);
     void accept(int listener, Service service);
@@ -381,6 +388,7 @@ void LocalService::Impl::work(Lane& lane) {
             job = std::move(jobs.front());
             jobs.pop_front();
         }
+        holdWhileLogIsLong();
         Answer answer;
         {
             std::lock_guard lock(lane.mutex);
@@ -431,19 +439,29 @@ void LocalService::Impl::stopWorkers() {
     if (checkpointer.joinable()) checkpointer.join();
 }
 
-void LocalService::Impl::committed(int logPages) {
-    if (logPages < kLogPagesBeforeEmptying) return;
+void LocalService::Impl::committed(int pages) {
+    logPages.store(pages);
+    if (pages < kLogPagesBeforeEmptying) return;
     {
         std::lock_guard lock(checkpointMutex);
         if (logLong) return;
         logLong = true;
     }
-    checkpointWake.notify_one();
+    checkpointWake.notify_all();
+}
+
+void LocalService::Impl::holdWhileLogIsLong() {
+    if (logPages.load() < 2 * kLogPagesBeforeEmptying) return;
+    std::unique_lock lock(checkpointMutex);
+    checkpointWake.wait(lock, [&] {
+        return !emptying || checkpointerStopping || logPages.load() < 2 * kLogPagesBeforeEmptying;
+    });
 }
 
 // The log is copied into the file without holding up anyone, then emptied, which keeps the writers
-// out only while the few pages committed meanwhile are copied and the readers of older pages finish:
-// so it stays within about kLogPagesBeforeEmptying pages under any load, and is empty at rest.
+// out only while the pages committed meanwhile are copied and the readers of older pages finish: so it
+// stays within about kLogPagesBeforeEmptying pages, and is empty at rest. Should the writers outrun
+// that, past twice the length, new requests wait for the copy to end.
 void LocalService::Impl::checkpoints() {
     int lastPages = 0;
     while (true) {
@@ -454,19 +472,30 @@ void LocalService::Impl::checkpoints() {
             if (checkpointerStopping) return;
             longLog = logLong;
             logLong = false;
+            emptying = true;
         }
-        const Store::LogState copied = checkpointStore->checkpoint(Store::Checkpoint::Copy);
-        if (copied.failed) {
-            reportFailure("cannot copy its log into the file", checkpointStore->lastError());
-            continue;
+        emptyLog(longLog, lastPages);
+        {
+            std::lock_guard lock(checkpointMutex);
+            emptying = false;
         }
-        if (copied.pages > 0 && (longLog || copied.pages >= kLogPagesBeforeEmptying || copied.pages == lastPages)) {
-            const Store::LogState emptied = checkpointStore->checkpoint(Store::Checkpoint::Truncate);
-            if (emptied.failed) reportFailure("cannot empty its log", checkpointStore->lastError());
-            lastPages = emptied.failed ? copied.pages : emptied.pages;
-        } else {
-            lastPages = copied.pages;
-        }
+        checkpointWake.notify_all();
+    }
+}
+
+void LocalService::Impl::emptyLog(bool longLog, int& lastPages) {
+    const Store::LogState copied = checkpointStore->checkpoint(Store::Checkpoint::Copy);
+    if (copied.failed) {
+        reportFailure("cannot copy its log into the file", checkpointStore->lastError());
+        return;
+    }
+    if (copied.pages > 0 && (longLog || copied.pages >= kLogPagesBeforeEmptying || copied.pages == lastPages)) {
+        const Store::LogState emptied = checkpointStore->checkpoint(Store::Checkpoint::Truncate);
+        if (emptied.complete) logPages.store(0);
+        if (emptied.failed) reportFailure("cannot empty its log", checkpointStore->lastError());
+        lastPages = emptied.failed ? copied.pages : emptied.pages;
+    } else {
+        lastPages = copied.pages;
     }
 }
 

@@ -129,11 +129,13 @@ bool Store::open(const std::string& file, std::mutex* writeLock, std::function<v
     // The version is read before anything is written, so that a file this service cannot read is left
     // exactly as it was (setting the log's mode below rewrites the file's header).
     int version = 0;
+    bool read = false;
     {
         Statement query(db_, &error_, "PRAGMA user_version");
-        if (query.step() != SQLITE_ROW) return refuse(name + " cannot be opened: " + error_);
-        version = query.integer(0);
-    }
+        read = query.step() == SQLITE_ROW;
+        if (read) version = query.integer(0);
+    }  // finalised before a close
+    if (!read) return refuse(name + " cannot be opened: " + error_);
     if (version > kSchemaVersion) {
         return refuse(name + " was written by a newer service (data version " + std::to_string(version) +
                       ", this one reads up to " + std::to_string(kSchemaVersion) +
