@@ -1,6 +1,8 @@
 // The local service over loopback with 100, 10,000 and 100,000 players, each with a result on every
 // stage: an improving SentResult, a GetTopServer, and GetInfo's latency while other clients ask for
 // the top lists without a pause, beside the same with no other client (what the machine itself adds). Each request is a signed GET on a new connection, as the game sends it.
+// BM_ServiceLogAfterManyResults sends 100,000 results to 100,000 players from 8 clients and gives the
+// log's and the data file's sizes, and the requests' times then and after a fresh start.
 //
 // The players are written straight into the service's data file (one transaction) between two starts
 // of the service, so filling 100,000 of them takes seconds rather than a request each.
@@ -18,6 +20,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -86,6 +90,15 @@ public:
     }
     int players() const { return players_; }
     int port() const { return port_; }
+    std::string file() const { return dir_.path() + "/miralune-service.sqlite"; }
+    // Stops the service and starts it again on its file; the start's time in ms, or a negative number.
+    double restart() {
+        service_.stop();
+        const auto start = std::chrono::steady_clock::now();
+        const auto ports = service_.start(options_);
+        port_ = ports ? ports->game : 0;
+        return ports ? std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() : -1;
+    }
 
 private:
     bool fill() {
@@ -208,6 +221,107 @@ void getInfoLatency(benchmark::State& state, int topListClients) {
     state.counters["top_lists"] = static_cast<double>(topLists.load());
 }
 
+double fileMiB(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0.0 : static_cast<double>(size) / (1 << 20);
+}
+
+double quantile(std::vector<double> ms, double q) {
+    if (ms.empty()) return 0;
+    std::sort(ms.begin(), ms.end());
+    return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))];
+}
+
+// `count` requests of one kind in a row; their times in ms.
+std::vector<double> timed(int port, int count, const std::function<std::pair<std::string, std::string>(int)>& request) {
+    Client client;
+    std::vector<double> ms;
+    for (int k = 1; k <= count; ++k) {
+        const auto [method, text] = request(k);
+        const auto start = std::chrono::steady_clock::now();
+        if (client.call(port, method, text) != 200) return {};
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return ms;
+}
+
+// 100,000 improving results sent by 8 clients at once to a service holding 100,000 players: the
+// log's largest size, its size at the end and after a second at rest, the data file's, the requests'
+// times meanwhile, and GetInfo and SentResult one at a time then (1,000 each), beside the same after
+// the service is started again on the file.
+void BM_ServiceLogAfterManyResults(benchmark::State& state) {
+    constexpr int kClients = 8;
+    const int results = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        Population pop(100000);
+        if (pop.port() == 0) {
+            state.SkipWithError("the service did not start");
+            return;
+        }
+        const std::string wal = pop.file() + "-wal";
+        std::atomic<int> next{0};
+        std::atomic<int> failed{0};
+        std::vector<std::vector<double>> times(kClients);
+        std::vector<double> largest(kClients, 0);
+        std::vector<std::thread> clients;
+        for (int c = 0; c < kClients; ++c) {
+            clients.emplace_back([&, c] {
+                Client client;
+                for (int k; (k = next.fetch_add(1)) < results;) {
+                    // Above every filled point (2000 at most), so each one is kept.
+                    const std::string text = deviceName(k * 7919 % pop.players()) + "|" + std::to_string(k % kStages + 1) +
+                                             "|" + std::to_string(3000 + k) + "|3";
+                    const auto start = std::chrono::steady_clock::now();
+                    if (client.call(pop.port(), "SentResult", text) != 200) ++failed;
+                    times[c].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                    largest[c] = std::max(largest[c], fileMiB(wal));
+                }
+            });
+        }
+        for (auto& t : clients) t.join();
+        if (failed.load() > 0) {
+            state.SkipWithError("a SentResult failed");
+            return;
+        }
+        std::vector<double> all;
+        for (const auto& t : times) all.insert(all.end(), t.begin(), t.end());
+        state.counters["wal_max_MiB"] = *std::max_element(largest.begin(), largest.end());
+        state.counters["wal_end_MiB"] = fileMiB(wal);
+        state.counters["data_MiB"] = fileMiB(pop.file());
+        state.counters["load_p50_ms"] = quantile(all, 0.50);
+        state.counters["load_p99_ms"] = quantile(all, 0.99);
+        state.counters["load_max_ms"] = quantile(all, 1.0);
+        // A second without requests: the log is emptied at rest.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        state.counters["wal_idle_MiB"] = fileMiB(wal);
+        auto getInfo = [&](int k) { return std::pair{std::string("GetInfo"), deviceName(k * 104729 % pop.players())}; };
+        auto sentResult = [&](int k) {
+            return std::pair{std::string("SentResult"), deviceName(k * 31 % pop.players()) + "|2|" + std::to_string(200000 + k) + "|3"};
+        };
+        const auto infoThen = timed(pop.port(), 1000, getInfo);
+        const auto sentThen = timed(pop.port(), 1000, sentResult);
+        state.counters["wal_rest_MiB"] = fileMiB(wal);
+        state.counters["start_ms"] = pop.restart();
+        const auto infoFresh = timed(pop.port(), 1000, getInfo);
+        const auto sentFresh = timed(pop.port(), 1000, [&](int k) {
+            return std::pair{std::string("SentResult"), deviceName(k * 31 % pop.players()) + "|2|" + std::to_string(300000 + k) + "|3"};
+        });
+        if (infoThen.empty() || sentThen.empty() || infoFresh.empty() || sentFresh.empty()) {
+            state.SkipWithError("a request failed");
+            return;
+        }
+        state.counters["info_then_p50_ms"] = quantile(infoThen, 0.50);
+        state.counters["info_then_p99_ms"] = quantile(infoThen, 0.99);
+        state.counters["info_fresh_p50_ms"] = quantile(infoFresh, 0.50);
+        state.counters["info_fresh_p99_ms"] = quantile(infoFresh, 0.99);
+        state.counters["sent_then_p50_ms"] = quantile(sentThen, 0.50);
+        state.counters["sent_then_p99_ms"] = quantile(sentThen, 0.99);
+        state.counters["sent_fresh_p50_ms"] = quantile(sentFresh, 0.50);
+        state.counters["sent_fresh_p99_ms"] = quantile(sentFresh, 0.99);
+    }
+}
+
 void BM_ServiceGetInfoAlone(benchmark::State& state) { getInfoLatency(state, 0); }
 void BM_ServiceGetInfoWhileTopLists(benchmark::State& state) { getInfoLatency(state, 2); }
 
@@ -223,6 +337,11 @@ const bool kRegistered = [] {
             if (fn == &BM_ServiceGetInfoAlone || fn == &BM_ServiceGetInfoWhileTopLists) b->Iterations(1000);
         }
     }
+    benchmark::RegisterBenchmark("BM_ServiceLogAfterManyResults", &BM_ServiceLogAfterManyResults)
+        ->Arg(100000)
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kSecond);
     return true;
 }();
 

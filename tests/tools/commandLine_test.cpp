@@ -201,6 +201,52 @@ TEST(ServiceStart, WithoutADataFolderItSaysTheDataLivesInMemoryOnly) {
                       "when the service stops");
 }
 
+struct DataFolderCase {
+    const char* name;
+    const char* prepare;  // shell commands run in the test's folder first
+    const char* data;     // --data, below the test's folder
+    const char* around;   // how the service (PROGRAM) is run, on the folder (FOLDER)
+    const char* line;     // the one line; "@" stands for the test's folder
+};
+
+class ServiceDataFolder : public ::testing::TestWithParam<DataFolderCase> {};
+
+TEST_P(ServiceDataFolder, AFolderItCannotUseStopsItWithOneLineNamingPathAndReason) {
+    const DataFolderCase& c = GetParam();
+    if (std::string(c.around).find("unshare") != std::string::npos && std::system("unshare -rm true 2>/dev/null") != 0)
+        GTEST_SKIP() << "no user namespaces here for a read-only volume of its own";
+    testsupport::TempDir folder;
+    // Unquoted: the command goes inside quotes of its own, and the test's folder holds no space.
+    const std::string program = std::string(kService) + " --data " + folder.file(c.data) + " --game-port 0 --maker-port 0";
+    std::string around = c.around;
+    around.replace(around.find("PROGRAM"), 7, program);
+    if (const std::size_t at = around.find("FOLDER"); at != std::string::npos) around.replace(at, 6, folder.file("ro"));
+    const Finished run = runCommand(folder, "sh -c \"cd '" + folder.path() + "' && " + c.prepare + " && " + around + "\"");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "");
+    std::string line = c.line;
+    line.replace(line.find('@'), 1, folder.path() + "/");
+    EXPECT_EQ(run.err, "[miralune-service] " + line + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ServiceStart, ServiceDataFolder,
+    ::testing::Values(
+        DataFolderCase{"OnAFile", "touch plain", "plain", "PROGRAM",
+                       "service data folder @plain cannot be used: Not a directory"},
+        DataFolderCase{"BelowAFile", "touch plain", "plain/data", "PROGRAM",
+                       "service data folder @plain/data cannot be used: Not a directory"},
+        // A read-only volume of its own, mounted in a namespace of the test's, so that it holds for
+        // every user, the superuser too.
+        DataFolderCase{"ReadOnlyFolder", "mkdir ro", "ro", "unshare -rm sh -c 'mount -t tmpfs -o ro tmpfs FOLDER && PROGRAM'",
+                       "service data folder @ro cannot be used: Read-only file system"},
+        DataFolderCase{"BelowAReadOnlyFolder", "mkdir ro", "ro/data",
+                       "unshare -rm sh -c 'mount -t tmpfs -o ro tmpfs FOLDER && PROGRAM'",
+                       "service data folder @ro/data cannot be used: Read-only file system"},
+        DataFolderCase{"NotADatabase", "mkdir data && echo text > data/miralune-service.sqlite", "data", "PROGRAM",
+                       "service database @data/miralune-service.sqlite cannot be opened: file is not a database"}),
+    [](const ::testing::TestParamInfo<DataFolderCase>& info) { return std::string(info.param.name); });
+
 #endif
 
 // ---- the request log ----
@@ -254,6 +300,54 @@ TEST(ServiceRequestLog, OneLinePerRequestWithMethodStatusAndTimeButNeitherPayloa
         EXPECT_TRUE(std::regex_match(logged[i], std::regex(cases[i].line + "[0-9]+\\.[0-9] ms"))) << logged[i];
         EXPECT_THAT(logged[i], Not(HasSubstr(secret)));
     }
+}
+
+// A loopback connection that sends its bytes after a pause; the whole answer, up to the service's close.
+std::string exchange(int port, const std::string& bytes, std::chrono::milliseconds pause) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    std::string answer;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+        std::this_thread::sleep_for(pause);
+        if (::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size())) {
+            char buffer[4096];
+            for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    return answer;
+}
+
+TEST(ServiceRequestLog, TimedFromTheRequestsFirstByteAndTooLargeOnesLoggedToo) {
+    std::mutex mutex;
+    std::vector<std::string> logged;
+    gs::Options options;
+    options.keys = gs::Keys{std::string(32, 'a'), std::string(128, 'b'), false};
+    options.requestLog = [&](const std::string& line) {
+        std::lock_guard lock(mutex);
+        logged.push_back(line);
+    };
+    gs::LocalService service;
+    const auto ports = service.start(options);
+    ASSERT_TRUE(ports);
+    // Connected well before it asks: the time is the answer's, not the connection's.
+    constexpr auto kPause = std::chrono::milliseconds(500);
+    EXPECT_EQ(exchange(ports->maker, "GET /icons/1.png HTTP/1.1\r\nHost: x\r\n\r\n", kPause).substr(0, 12), "HTTP/1.1 200");
+    // One byte past the headers' bound, all of it read before the answer.
+    std::string large = "GET /MiraluneService.svc/GetInfo/abc HTTP/1.1\r\nX-Long: ";
+    large.resize(16 * 1024 + 1, 'x');
+    EXPECT_EQ(exchange(ports->game, large, std::chrono::milliseconds(0)).substr(0, 12), "HTTP/1.1 431");
+    service.stop();
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(logged.size(), 2u) << testing::PrintToString(logged);
+    std::smatch time;
+    ASSERT_TRUE(std::regex_match(logged[0], time, std::regex("maker icon 200 ([0-9]+\\.[0-9]) ms"))) << logged[0];
+    const double pauseMs = std::chrono::duration<double, std::milli>(kPause).count();
+    EXPECT_LT(std::stod(time[1]), pauseMs) << logged[0];
+    EXPECT_TRUE(std::regex_match(logged[1], std::regex("game GetInfo 431 [0-9]+\\.[0-9] ms"))) << logged[1];
 }
 
 // ---- the start script ----

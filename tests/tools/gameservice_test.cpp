@@ -3,6 +3,7 @@
 #include "game/common.hpp"
 #include "game/global1.hpp"
 #include "game/stageFacts.hpp"
+#include "platform/log.hpp"
 #include "tools/gameservice/Store.hpp"
 #include "platform/settings.hpp"
 
@@ -16,8 +17,12 @@
 #include <openssl/hmac.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -320,14 +325,87 @@ TEST_F(GameService, OlderDataFileKeepsItsPlayersAndOneReportPerDevice) {
     // Opened again, nothing moves.
     startService(dir.path());
     EXPECT_EQ(callJson("GetTopServer", "old1|1|1"), top);
-    // A file from a newer service is left alone.
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(GameService, NewerDataFileIsRefusedUnchangedInOneLineNamingIt) {
+    testsupport::TempDir dir;
+    const std::string file = dir.file("miralune-service.sqlite");
     service.stop();
-    sqlRows(file, "PRAGMA user_version = 99");
-    gs::Options options;
-    options.dataDir = dir.path();
-    options.keys = gs::Keys{kChk, kSor, false};
-    EXPECT_FALSE(service.start(options));
-    EXPECT_EQ(sqlRows(file, "SELECT COUNT(*) FROM players"), std::vector<std::string>{"4"});
+    startService(dir.path());
+    callJson("SetName", "kept|Kim");
+    service.stop();
+    // Left in either journal mode by a newer service; the rollback journal is what the service's own
+    // first step (into its log mode) would rewrite.
+    for (const char* mode : {"DELETE", "WAL"}) {
+        sqlRows(file, std::string("PRAGMA journal_mode = ") + mode + "; PRAGMA user_version = 7");
+        const std::string before = fileBytes(file);
+        ASSERT_FALSE(before.empty());
+        pf::setLogCapture(true);
+        gs::Options options;
+        options.dataDir = dir.path();
+        options.keys = gs::Keys{kChk, kSor, false};
+        EXPECT_FALSE(service.start(options)) << mode;
+        const auto lines = pf::capturedLog();
+        pf::clearCapturedLog();
+        pf::setLogCapture(false);
+        EXPECT_TRUE(fileBytes(file) == before) << mode << ": the file changed";
+        std::vector<std::string> beside;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) beside.push_back(entry.path().filename());
+        EXPECT_EQ(beside, std::vector<std::string>{"miralune-service.sqlite"}) << mode;
+        ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+        EXPECT_NE(lines[0].find(file), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("newer service (data version 7"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("run the newer service on it, or this one on another data folder"), std::string::npos)
+            << lines[0];
+    }
+    EXPECT_EQ(sqlRows(file, "SELECT name FROM players"), std::vector<std::string>{"Kim"});
+}
+
+TEST_F(GameService, LogStaysBoundedUnderSteadyWritesAndIsEmptiedAtRest) {
+    testsupport::TempDir dir;
+    const std::string wal = dir.file("miralune-service.sqlite-wal");
+    service.stop();
+    startService(dir.path());
+    // Writers and readers at once, as the readers' snapshots are what keeps a log from being emptied.
+    constexpr int kClients = 8;
+    constexpr int kWrites = 250;
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    std::atomic<std::uintmax_t> largest{0};
+    std::atomic<int> failed{0};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c) {
+        clients.emplace_back([&, c] {
+            for (int i = 1; i <= kWrites; ++i) {
+                const std::string device = "steady" + std::to_string(c * kWrites + i);
+                if (call("SentResult", device + "|" + std::to_string(i % 18 + 1) + "|" + std::to_string(i) + "|2").status != 200)
+                    ++failed;
+                if (i % 4 == 0 && call("GetTopServer", device + "|1|1").status != 200) ++failed;
+                std::error_code ec;
+                const std::uintmax_t size = std::filesystem::file_size(wal, ec);
+                if (!ec) {
+                    std::uintmax_t seen = largest.load();
+                    while (size > seen && !largest.compare_exchange_weak(seen, size)) {
+                    }
+                }
+            }
+        });
+    }
+    for (auto& t : clients) t.join();
+    EXPECT_EQ(failed.load(), 0);
+    // About 4 MiB before it is emptied; far more without (some 15 KiB a write).
+    EXPECT_LT(largest.load(), 12u << 20);
+    EXPECT_GT(largest.load(), 0u);
+    // At rest it is emptied, so a kill leaves nothing to read back at the next start.
+    std::error_code ec;
+    for (int i = 0; i < 100 && std::filesystem::file_size(wal, ec) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(std::filesystem::file_size(wal, ec), 0u);
+    EXPECT_EQ(callJson("GetInfo", "steady1")["LstState"][1]["Point"], 1);
 }
 
 TEST_F(GameService, ClientsAtOnceAreEachAnsweredAndStored) {
@@ -542,6 +620,77 @@ TEST(ServiceProgramRun, WithoutItsSettingsFileItRefusesToStartInOneLine) {
     ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
     EXPECT_NE(lines[0].find("no valid signing keys"), std::string::npos) << lines[0];
 }
+
+struct FullDiskCase {
+    const char* name;
+    const char* around;  // runs the service (PROGRAM) on the data folder (DATA), which it makes small
+    const char* cause;   // what the one line says
+};
+
+class ServiceOnAFullDisk : public ::testing::TestWithParam<FullDiskCase> {};
+
+std::string replaced(std::string text, const std::string& what, const std::string& with) {
+    for (std::size_t at; (at = text.find(what)) != std::string::npos;) text.replace(at, what.size(), with);
+    return text;
+}
+
+TEST_P(ServiceOnAFullDisk, WritesAnswer500AndOneLineNamesTheCause) {
+    const FullDiskCase& k = GetParam();
+    if (std::string(k.name) == "FullVolume" && std::system("unshare -rm true 2>/dev/null") != 0)
+        GTEST_SKIP() << "no user namespaces here for a small volume of its own";
+    testsupport::TempDir folder;
+    const std::string data = folder.file("data");
+    std::filesystem::create_directory(data);
+    const std::string program = std::string("exec env -u MIRALUNE_CHKSTRING -u MIRALUNE_SORSTRING -u MIRALUNE_ASSETS ") +
+                                MIRALUNE_SERVICE_PROGRAM + " --data '" + data + "' --game-port 0 --maker-port 0";
+    testsupport::ShellCommand run("exec 2>&1; " + replaced(replaced(k.around, "DATA", "'" + data + "'"), "PROGRAM", program));
+    auto started = run.line();
+    ASSERT_TRUE(started);
+    const std::size_t at = started->find("127.0.0.1:");
+    ASSERT_NE(at, std::string::npos) << *started;
+    const int port = std::atoi(started->c_str() + at + 10);
+    // The request lines are read as they come, so that the service never waits on a full pipe.
+    std::vector<std::string> lines;
+    std::thread reader([&] {
+        while (auto l = run.line()) lines.push_back(*l);
+    });
+    const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/MiraluneService.svc/";
+    int refused = 0;
+    for (int i = 0; i < 3000 && refused < 8; ++i) {
+        const std::string name(3000, static_cast<char>('a' + i % 26));
+        const Reply r = get(base + "SetName/" + sign("full" + std::to_string(i) + "|" + name + std::to_string(i)));
+        if (r.status == 500) {
+            ++refused;
+        } else if (r.status != 200) {
+            ADD_FAILURE() << "status " << r.status << ", curl " << r.code;
+            break;
+        }
+    }
+    EXPECT_EQ(refused, 8);
+    ::kill(run.pid(), SIGTERM);
+    reader.join();
+    run.wait();
+    std::vector<std::string> causes;
+    int refusedLines = 0;
+    for (const auto& l : lines) {
+        if (l.find("service database") != std::string::npos) causes.push_back(l);
+        if (l.find("game SetName 500 ") != std::string::npos) ++refusedLines;
+    }
+    EXPECT_EQ(refusedLines, 8);
+    ASSERT_EQ(causes.size(), 1u) << testing::PrintToString(causes);
+    EXPECT_NE(causes[0].find(data + "/miralune-service.sqlite "), std::string::npos) << causes[0];
+    EXPECT_NE(causes[0].find(k.cause), std::string::npos) << causes[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Service, ServiceOnAFullDisk,
+    ::testing::Values(
+        // A volume of 1 MiB of its own, mounted in a namespace of the test's.
+        FullDiskCase{"FullVolume", "exec unshare -rm sh -c \"mount -t tmpfs -o size=1m tmpfs DATA && PROGRAM\"",
+                     "database or disk is full"},
+        // A limit on the size of the files it writes (1 MiB in blocks of 512 bytes).
+        FullDiskCase{"FileSizeLimit", "trap '' XFSZ; ulimit -f 2048; PROGRAM", "disk I/O error"}),
+    [](const ::testing::TestParamInfo<FullDiskCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 #endif

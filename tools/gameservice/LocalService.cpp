@@ -51,6 +51,11 @@ constexpr std::string_view kPublisher = "815";
 // Database connections of a service kept in a file, each with a worker; in memory there is one.
 constexpr std::size_t kWorkers = 4;
 constexpr std::chrono::milliseconds kCheckpointEvery{200};
+// A log this long (about 4 MiB) is emptied at once rather than at the next look; one no commit has
+// added to since the last look is emptied too.
+constexpr int kLogPagesBeforeEmptying = 1000;
+// A database failure of the same cause is told at most this often.
+constexpr std::chrono::seconds kFailureLineEvery{60};
 
 std::vector<std::string> splitFields(std::string_view text) {
     std::vector<std::string> fields;
@@ -143,6 +148,16 @@ int listenOn(const std::string& address, int port, int* actualPort, std::string*
     return fd;
 }
 
+// Makes the data folder when missing; the reason it cannot hold the data file otherwise.
+std::optional<std::string> unusableFolder(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return ec.message();
+    if (!std::filesystem::is_directory(folder, ec)) return std::string("not a folder");
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return std::string(std::strerror(errno));
+    return std::nullopt;
+}
+
 enum class Service { Game, Maker };
 
 constexpr std::string_view kGameMethods[] = {"GetInfo", "SetName", "SentResult", "GetTopServer"};
@@ -175,6 +190,14 @@ struct Connection {
     bool held = false;  // request read, deliberately left unanswered
     bool busy = false;  // request read, its answer being made by a worker
     std::chrono::steady_clock::time_point accepted, lastActivity;
+    std::chrono::steady_clock::time_point started;  // the request's first byte
+};
+
+// What a request's log line says besides its status.
+struct LogEntry {
+    Service service = Service::Game;
+    std::string_view method = "-";  // one of methodName's constants
+    std::chrono::steady_clock::time_point started;
 };
 
 struct Answer {
@@ -243,17 +266,35 @@ struct LocalService::Impl {
     std::vector<std::thread> workers;
     struct Job {
         std::uint64_t connection = 0;
+        LogEntry entry;
         std::function<Answer(Store&)> work;
+    };
+    struct Finished {
+        std::uint64_t connection = 0;
+        LogEntry entry;
+        int status = 0;
+        std::string bytes;
     };
     std::mutex jobMutex;  // guards jobs, workersStopping and finished
     std::condition_variable jobReady;
     std::deque<Job> jobs;
     bool workersStopping = false;
-    std::vector<std::pair<std::uint64_t, std::string>> finished;  // connection, bytes to send
-    // A file's log is copied into it by a thread of its own, off the requests' way.
+    std::vector<Finished> finished;
+    // A file's log is copied into it, and emptied, by a thread of its own, off the requests' way.
     std::unique_ptr<Store> checkpointStore;
     std::thread checkpointer;
-    std::condition_variable checkpointerStop;
+    std::mutex checkpointMutex;  // guards the three below
+    std::condition_variable checkpointWake;
+    bool checkpointerStopping = false;
+    bool logLong = false;   // a commit left the log past kLogPagesBeforeEmptying
+    bool emptying = false;  // the log is being copied into the file and emptied
+    std::atomic<int> logPages{0};  // pages in the log after the last commit
+
+    std::string dataFile;       // ":memory:" when in memory
+    std::mutex failureMutex;  // guards the three below
+    std::string lastFailure;
+    std::chrono::steady_clock::time_point lastFailureLine;
+    std::size_t untoldFailures = 0;
 
     mutable std::mutex mutex;  // guards everything below
     mutable std::condition_variable arrived;
@@ -273,14 +314,23 @@ struct LocalService::Impl {
     void collectFinished();
     void stopWorkers();
     void checkpoints();
+    // One round of the checkpoints: copies the log into the file, and empties it when it is long or
+    // nothing was committed since the last round (lastPages: the log's length then).
+    void emptyLog(bool longLog, int& lastPages);
+    // Called by a commit, with the pages its log then holds.
+    void committed(int pages);
+    // Before a request's work: waits while the log is twice too long and being emptied.
+    void holdWhileLogIsLong();
+    // One log line naming the data file, what failed and why, unless the same cause was told lately.
+    void reportFailure(std::string_view what, const std::string& why);
     void accept(int listener, Service service);
     // Closes the connection idle longest among those not being answered; false when there is none.
     bool evictIdlest();
     // Handles a whole request; false when more bytes are needed.
     bool handle(Connection& c);
     Answer route(Service service, std::string_view path);
-    // One line to options.requestLog: service, method, status and the time since the connection came.
-    void logAnswer(const Connection& c, std::string_view target, const Answer& answer) const;
+    // One line to options.requestLog: service, method, status and the time since the request's first byte.
+    void logAnswer(const LogEntry& entry, std::string_view status) const;
     // Both services alike: log the request, hold it when silent, refuse an undecodable or badly signed
     // payload, answer a scripted text; otherwise the method's own answer.
     Answer serveSigned(Service service, std::string_view method, const std::string& payload);
@@ -338,33 +388,37 @@ void LocalService::Impl::work(Lane& lane) {
             job = std::move(jobs.front());
             jobs.pop_front();
         }
+        holdWhileLogIsLong();
         Answer answer;
         {
             std::lock_guard lock(lane.mutex);
             answer = job.work(lane.store);
         }
-        std::string bytes = httpResponse(answer.status, answer.contentType, answer.body);
+        Finished done{job.connection, job.entry, answer.status,
+                      httpResponse(answer.status, answer.contentType, answer.body)};
         {
             std::lock_guard lock(jobMutex);
-            finished.emplace_back(job.connection, std::move(bytes));
+            finished.push_back(std::move(done));
         }
         wake();
     }
 }
 
 void LocalService::Impl::collectFinished() {
-    std::vector<std::pair<std::uint64_t, std::string>> ready;
+    std::vector<Finished> ready;
     {
         std::lock_guard lock(jobMutex);
         ready.swap(finished);
     }
     const auto now = std::chrono::steady_clock::now();
-    for (auto& [id, bytes] : ready) {
+    for (Finished& done : ready) {
+        if (options.requestLog) logAnswer(done.entry, std::to_string(done.status));
         // The connection may have gone while its answer was made.
-        auto it = std::find_if(connections.begin(), connections.end(), [id = id](const Connection& c) { return c.id == id; });
+        auto it = std::find_if(connections.begin(), connections.end(),
+                               [id = done.connection](const Connection& c) { return c.id == id; });
         if (it == connections.end()) continue;
         it->busy = false;
-        it->out = std::move(bytes);
+        it->out = std::move(done.bytes);
         it->lastActivity = now;
     }
 }
@@ -375,19 +429,89 @@ void LocalService::Impl::stopWorkers() {
         workersStopping = true;
     }
     jobReady.notify_all();
-    checkpointerStop.notify_all();
+    {
+        std::lock_guard lock(checkpointMutex);
+        checkpointerStopping = true;
+    }
+    checkpointWake.notify_all();
     for (auto& t : workers) t.join();
     workers.clear();
     if (checkpointer.joinable()) checkpointer.join();
 }
 
-void LocalService::Impl::checkpoints() {
-    std::unique_lock lock(jobMutex);
-    while (!checkpointerStop.wait_for(lock, kCheckpointEvery, [&] { return workersStopping; })) {
-        lock.unlock();
-        checkpointStore->checkpoint();
-        lock.lock();
+void LocalService::Impl::committed(int pages) {
+    logPages.store(pages);
+    if (pages < kLogPagesBeforeEmptying) return;
+    {
+        std::lock_guard lock(checkpointMutex);
+        if (logLong) return;
+        logLong = true;
     }
+    checkpointWake.notify_all();
+}
+
+void LocalService::Impl::holdWhileLogIsLong() {
+    if (logPages.load() < 2 * kLogPagesBeforeEmptying) return;
+    std::unique_lock lock(checkpointMutex);
+    checkpointWake.wait(lock, [&] {
+        return !emptying || checkpointerStopping || logPages.load() < 2 * kLogPagesBeforeEmptying;
+    });
+}
+
+// The log is copied into the file without holding up anyone, then emptied, which keeps the writers
+// out only while the pages committed meanwhile are copied and the readers of older pages finish: so it
+// stays within about kLogPagesBeforeEmptying pages, and is empty at rest. Should the writers outrun
+// that, past twice the length, new requests wait for the copy to end.
+void LocalService::Impl::checkpoints() {
+    int lastPages = 0;
+    while (true) {
+        bool longLog = false;
+        {
+            std::unique_lock lock(checkpointMutex);
+            checkpointWake.wait_for(lock, kCheckpointEvery, [&] { return checkpointerStopping || logLong; });
+            if (checkpointerStopping) return;
+            longLog = logLong;
+            logLong = false;
+            emptying = true;
+        }
+        emptyLog(longLog, lastPages);
+        {
+            std::lock_guard lock(checkpointMutex);
+            emptying = false;
+        }
+        checkpointWake.notify_all();
+    }
+}
+
+void LocalService::Impl::emptyLog(bool longLog, int& lastPages) {
+    const Store::LogState copied = checkpointStore->checkpoint(Store::Checkpoint::Copy);
+    if (copied.failed) {
+        reportFailure("cannot copy its log into the file", checkpointStore->lastError());
+        return;
+    }
+    if (copied.pages > 0 && (longLog || copied.pages >= kLogPagesBeforeEmptying || copied.pages == lastPages)) {
+        const Store::LogState emptied = checkpointStore->checkpoint(Store::Checkpoint::Truncate);
+        if (emptied.complete) logPages.store(0);
+        if (emptied.failed) reportFailure("cannot empty its log", checkpointStore->lastError());
+        lastPages = emptied.failed ? copied.pages : emptied.pages;
+    } else {
+        lastPages = copied.pages;
+    }
+}
+
+void LocalService::Impl::reportFailure(std::string_view what, const std::string& why) {
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard lock(failureMutex);
+    if (why == lastFailure && now - lastFailureLine < kFailureLineEvery) {
+        ++untoldFailures;
+        return;
+    }
+    std::string line = "service database " + pf::escapeControls(dataFile) + " " + std::string(what) + ": " + why;
+    if (untoldFailures > 0) line += " (" + std::to_string(untoldFailures) + " more failures since the last line)";
+    pf::log(line);
+    lastFailure = why;
+    lastFailureLine = now;
+    untoldFailures = 0;
 }
 
 void LocalService::Impl::run() {
@@ -442,6 +566,7 @@ void LocalService::Impl::run() {
                 if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
                     drop = true;  // the peer went away
                 } else if (n > 0 && !c.held) {
+                    if (c.in.empty()) c.started = now;
                     c.in.append(buffer, static_cast<std::size_t>(n));
                     c.lastActivity = now;
                     handle(c);
@@ -495,9 +620,16 @@ bool LocalService::Impl::evictIdlest() {
 }
 
 bool LocalService::Impl::handle(Connection& c) {
+    LogEntry entry{c.service, "-", c.started};
     std::size_t end = c.in.find("\r\n\r\n");
     if (end == std::string::npos) {
         if (c.in.size() > kMaxHeaderBytes) {
+            // Named by as much of the path as came.
+            std::string_view target = std::string_view(c.in).substr(0, c.in.find("\r\n"));
+            if (target.substr(0, 4) == "GET ") target = target.substr(4, target.find(' ', 4) - 4);
+            else target = {};
+            entry.method = methodName(c.service, target.substr(0, target.find('?')));
+            if (options.requestLog) logAnswer(entry, "431");
             c.out = httpResponse(431, "text/plain", "request too large\n");
             return true;
         }
@@ -508,7 +640,6 @@ bool LocalService::Impl::handle(Connection& c) {
     const std::size_t sp1 = line.find(' ');
     const std::size_t sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
     Answer answer;
-    std::string_view target;
     if (sp2 == std::string_view::npos || line.find(' ', sp2 + 1) != std::string_view::npos) {
         answer = {400, "text/plain", "bad request line\n"};
     } else if (line.substr(sp2 + 1).substr(0, 7) != "HTTP/1.") {
@@ -516,22 +647,24 @@ bool LocalService::Impl::handle(Connection& c) {
     } else if (line.substr(0, sp1) != "GET") {
         answer = {405, "text/plain", "GET only\n"};
     } else {
-        target = line.substr(sp1 + 1, sp2 - sp1 - 1);
+        std::string_view target = line.substr(sp1 + 1, sp2 - sp1 - 1);
         target = target.substr(0, target.find('?'));
+        entry.method = methodName(c.service, target);
         answer = route(c.service, target);
     }
-    if (options.requestLog) logAnswer(c, target, answer);
     if (answer.hold) {
+        if (options.requestLog) logAnswer(entry, "held");
         c.held = true;
         c.in.clear();
         return true;
     }
     if (answer.work && c.id != 0) {
+        // Logged when the worker has made the answer.
         c.busy = true;
         c.in.clear();
         {
             std::lock_guard lock(jobMutex);
-            jobs.push_back({c.id, std::move(answer.work)});
+            jobs.push_back({c.id, entry, std::move(answer.work)});
         }
         jobReady.notify_one();
         return true;
@@ -544,18 +677,18 @@ bool LocalService::Impl::handle(Connection& c) {
             answer = answer.work(lanes.front()->store);
         }
     }
+    if (options.requestLog) logAnswer(entry, std::to_string(answer.status));
     c.out = httpResponse(answer.status, answer.contentType, answer.body);
     return true;
 }
 
-void LocalService::Impl::logAnswer(const Connection& c, std::string_view target, const Answer& answer) const {
-    const std::chrono::duration<double, std::milli> taken = std::chrono::steady_clock::now() - c.accepted;
+void LocalService::Impl::logAnswer(const LogEntry& entry, std::string_view status) const {
+    const std::chrono::duration<double, std::milli> taken = std::chrono::steady_clock::now() - entry.started;
     char time[32];
     std::snprintf(time, sizeof time, "%.1f ms", taken.count());
     // Only names of this service's own go into the line: never the payload, nor a path from outside.
-    const std::string status = answer.hold ? std::string("held") : std::to_string(answer.status);
-    options.requestLog(std::string(c.service == Service::Game ? "game " : "maker ") +
-                       std::string(methodName(c.service, target)) + " " + status + " " + time);
+    options.requestLog(std::string(entry.service == Service::Game ? "game " : "maker ") + std::string(entry.method) +
+                       " " + std::string(status) + " " + time);
 }
 
 Answer LocalService::Impl::route(Service service, std::string_view path) {
@@ -603,6 +736,7 @@ Answer LocalService::Impl::serveSigned(Service service, std::string_view method,
                        fields = std::move(request.fields)](Store& store) {
             Answer a = service == Service::Game ? answerGame(store, method, text, fields)
                                                 : reportDevice(store, text, fields);
+            if (a.status == 500) reportFailure("failed a request", store.lastError());
             setStatus(index, a.status);
             return a;
         };
@@ -621,8 +755,11 @@ Answer LocalService::Impl::answerGame(Store& store, std::string_view method, con
         answer = bad("no device identifier");
     } else if (method == "GetInfo") {
         // The whole text is the device identifier.
-        const bool isNew = store.registerDevice(text);
-        answer.body = pf::json::dump(playerRecord(store, text, isNew));
+        if (const auto isNew = store.registerDevice(text)) {
+            answer.body = pf::json::dump(playerRecord(store, text, *isNew));
+        } else {
+            answer = {500, "application/json", pf::json::dump(errorBody("not stored"))};
+        }
     } else if (method == "SetName") {
         if (f.size() < 2) {
             answer = bad("no name");
@@ -676,7 +813,9 @@ Answer LocalService::Impl::reportDevice(Store& store, const std::string& text, c
     }
     // The model is the rest of the text after the third field.
     const std::size_t modelAt = f[0].size() + f[1].size() + f[2].size() + 3;
-    store.reportDevice(f[0], f[1], f[2], text.substr(modelAt));
+    if (!store.reportDevice(f[0], f[1], f[2], text.substr(modelAt))) {
+        return {500, "application/json", pf::json::dump(errorBody("not stored"))};
+    }
     Answer answer;
     answer.body = pf::json::dump(Json{{"isError", false}});
     return answer;
@@ -774,22 +913,35 @@ std::optional<Ports> LocalService::start(const Options& options) {
     }
     std::string file;
     if (!options.dataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(options.dataDir, ec);
         file = options.dataDir + "/miralune-service.sqlite";
+        if (const auto why = unusableFolder(options.dataDir)) {
+            pf::log("service data folder " + pf::escapeControls(options.dataDir) + " cannot be used: " + *why);
+            return std::nullopt;
+        }
+        if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), R_OK | W_OK) != 0) {
+            pf::log("service database " + pf::escapeControls(file) + " cannot be opened: " + std::strerror(errno));
+            return std::nullopt;
+        }
     }
+    impl->dataFile = file.empty() ? std::string(":memory:") : file;
     // The first connection brings the file up to date before the others open it. A file's log is
     // copied into it by the checkpoint thread, not by the commit that fills it.
     const bool inFile = !file.empty();
+    Impl* const raw = impl.get();
     for (std::size_t i = 0; i < (inFile ? kWorkers : 1); ++i) {
         auto lane = std::make_unique<Lane>();
-        if (!lane->store.open(file, &impl->writeLock, !inFile) || (i == 0 && !lane->store.prepare()))
+        std::function<void(int)> onCommit;
+        if (inFile) onCommit = [raw](int pages) { raw->committed(pages); };
+        if (!lane->store.open(file, &impl->writeLock, std::move(onCommit)) || (i == 0 && !lane->store.prepare()))
             return std::nullopt;
         impl->lanes.push_back(std::move(lane));
     }
     if (inFile) {
         impl->checkpointStore = std::make_unique<Store>();
         if (!impl->checkpointStore->open(file, &impl->writeLock)) return std::nullopt;
+        // A log a kill left behind is copied in at once.
+        const Store::LogState emptied = impl->checkpointStore->checkpoint(Store::Checkpoint::Truncate);
+        if (emptied.failed) impl->reportFailure("cannot empty its log", impl->checkpointStore->lastError());
     }
     for (auto [listener, port, actual, name] :
          {std::tuple{&impl->gameListener, options.gamePort, &impl->ports.game, "game service"},
@@ -815,7 +967,6 @@ std::optional<Ports> LocalService::start(const Options& options) {
     impl->wakeWrite = wake[1];
     impl->iconHost = options.bindAddress == "0.0.0.0" ? std::string("127.0.0.1") : options.bindAddress;
     impl_ = std::move(impl);
-    Impl* raw = impl_.get();
     for (auto& lane : impl_->lanes) impl_->workers.emplace_back([raw, l = lane.get()] { raw->work(*l); });
     if (impl_->checkpointStore) impl_->checkpointer = std::thread([raw] { raw->checkpoints(); });
     impl_->thread = std::thread([raw] { raw->run(); });
@@ -837,6 +988,7 @@ void LocalService::stop() {
 std::string LocalService::answerBytes(const std::string& request) {
     Connection c;
     c.in = request;
+    c.started = std::chrono::steady_clock::now();
     impl_->handle(c);
     return c.out;
 }

@@ -4,16 +4,30 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace gs {
 namespace {
 
-// A prepared statement that finalises itself.
+// SQLite's reason for the last failure on db, with the system's for an I/O failure.
+std::string describe(sqlite3* db) {
+    std::string why = db ? sqlite3_errmsg(db) : "out of memory";
+    const int code = db ? sqlite3_extended_errcode(db) & 0xff : SQLITE_NOMEM;
+    const int system = db ? sqlite3_system_errno(db) : 0;
+    if ((code == SQLITE_IOERR || code == SQLITE_CANTOPEN) && system != 0) why += std::string(" (") + std::strerror(system) + ")";
+    return why;
+}
+
+// A prepared statement that finalises itself; a failure's reason goes to the store's error.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
+    Statement(sqlite3* db, std::string* error, const char* sql) : db_(db), error_(error) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+            *error_ = describe(db);
+            stmt_ = nullptr;
+        }
     }
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
@@ -33,7 +47,12 @@ public:
         return *this;
     }
     // SQLITE_ROW, SQLITE_DONE or an error code.
-    int step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+    int step() {
+        if (!stmt_) return SQLITE_ERROR;
+        const int rc = sqlite3_step(stmt_);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) *error_ = describe(db_);
+        return rc;
+    }
     bool run() { return step() == SQLITE_DONE; }
     void reset() {
         sqlite3_reset(stmt_);
@@ -49,6 +68,8 @@ public:
     int integer(int col) const { return sqlite3_column_int(stmt_, col); }
 
 private:
+    sqlite3* db_;
+    std::string* error_;
     sqlite3_stmt* stmt_ = nullptr;
 };
 
@@ -72,43 +93,111 @@ bool isTimeStage(int stage) {
 Store::~Store() { sqlite3_close(db_); }
 
 bool Store::exec(const char* sql) {
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
-    if (rc != SQLITE_OK) {
-        pf::log(std::string("service database: ") + (error ? error : "error"));
-        sqlite3_free(error);
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK || fail();
+}
+
+bool Store::commit() {
+    if (exec("COMMIT")) return true;
+    // A commit that failed may leave its transaction open, which would keep the next one out.
+    const std::string why = error_;
+    if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+    error_ = why;
+    return false;
+}
+
+bool Store::fail() {
+    error_ = describe(db_);
+    return false;
+}
+
+bool Store::open(const std::string& file, std::mutex* writeLock, std::function<void(int)> onCommit) {
+    if (writeLock) writes_ = writeLock;
+    file_ = file;
+    const std::string target = file.empty() ? std::string(":memory:") : file;
+    const std::string name = "service database " + pf::escapeControls(target);
+    auto refuse = [&](const std::string& line) {
+        pf::log(line);
+        sqlite3_close(db_);
+        db_ = nullptr;
         return false;
+    };
+    if (sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        return refuse(name + " cannot be opened: " + describe(db_));
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    // The version is read before anything is written, so that a file this service cannot read is left
+    // exactly as it was (setting the log's mode below rewrites the file's header).
+    int version = 0;
+    bool read = false;
+    {
+        Statement query(db_, &error_, "PRAGMA user_version");
+        read = query.step() == SQLITE_ROW;
+        if (read) version = query.integer(0);
+    }  // finalised before a close
+    if (!read) return refuse(name + " cannot be opened: " + error_);
+    if (version > kSchemaVersion) {
+        return refuse(name + " was written by a newer service (data version " + std::to_string(version) +
+                      ", this one reads up to " + std::to_string(kSchemaVersion) +
+                      ") and is left as it is: run the newer service on it, or this one on another data folder");
+    }
+    // A commit is written to the log without waiting for the disk: a crash of the service loses
+    // nothing, a crash of the machine at most what came after the last checkpoint, and the file stays
+    // whole either way. An emptied log keeps at most 4 MiB of its file. Reads go through a memory map.
+    if (!exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=4194304;"
+              "PRAGMA mmap_size=268435456;"))
+        return refuse(name + " cannot be opened: " + error_);
+    if (onCommit) {
+        // Replaces SQLite's own copying after a commit.
+        onCommit_ = std::move(onCommit);
+        sqlite3_wal_hook(
+            db_,
+            +[](void* self, sqlite3*, const char*, int pages) {
+                static_cast<Store*>(self)->onCommit_(pages);
+                return SQLITE_OK;
+            },
+            this);
     }
     return true;
 }
 
-bool Store::open(const std::string& file, std::mutex* writeLock, bool autoCheckpoint) {
-    if (writeLock) writes_ = writeLock;
-    const std::string target = file.empty() ? std::string(":memory:") : file;
-    if (sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-        pf::log("service database cannot be opened");
-        sqlite3_close(db_);
-        db_ = nullptr;
-        return false;
+Store::LogState Store::checkpoint(Checkpoint mode) {
+    int pages = 0;
+    int copied = 0;
+    int rc = SQLITE_OK;
+    if (mode == Checkpoint::Copy) {
+        rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &pages, &copied);
+    } else {
+        // No writer of this service's runs meanwhile, so only readers are waited for, and not long.
+        std::lock_guard lock(*writes_);
+        sqlite3_busy_timeout(db_, 250);
+        rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &pages, &copied);
+        sqlite3_busy_timeout(db_, 2000);
     }
-    sqlite3_busy_timeout(db_, 2000);
-    // A commit is written to the log without waiting for the disk: a crash of the service loses
-    // nothing, a crash of the machine at most what came after the last checkpoint, and the file stays
-    // whole either way. Reads go through a memory map.
-    return exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA mmap_size=268435456;") &&
-           (autoCheckpoint || exec("PRAGMA wal_autocheckpoint=0;"));
-}
-
-bool Store::checkpoint() {
-    return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
+    LogState state;
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
+        fail();
+        state.failed = true;
+        return state;
+    }
+    state.pages = std::max(pages, 0);
+    state.complete = rc == SQLITE_OK && copied == pages;
+    return state;
 }
 
 bool Store::prepare() {
     std::lock_guard lock(*writes_);
-    if (!exec("BEGIN IMMEDIATE")) return false;
-    if (migrate() && exec("COMMIT")) return true;
-    exec("ROLLBACK");
+    if (exec("BEGIN IMMEDIATE")) {
+        if (migrate()) {
+            if (commit()) return true;
+        } else {
+            const std::string why = error_;
+            exec("ROLLBACK");
+            error_ = why;
+        }
+    }
+    pf::log("service database " + pf::escapeControls(file_.empty() ? ":memory:" : file_) +
+            " cannot be made ready: " + error_);
     return false;
 }
 
@@ -117,12 +206,12 @@ bool Store::prepare() {
 bool Store::migrate() {
     int version = 0;
     {
-        Statement query(db_, "PRAGMA user_version");
+        Statement query(db_, &error_, "PRAGMA user_version");
         if (query.step() == SQLITE_ROW) version = query.integer(0);
     }
     if (version == kSchemaVersion) return true;
     if (version > kSchemaVersion) {
-        pf::log("service database was written by a newer service (version " + std::to_string(version) + ")");
+        error_ = "written by a newer service (data version " + std::to_string(version) + ")";
         return false;
     }
     if (!exec("CREATE TABLE IF NOT EXISTS players("
@@ -142,7 +231,7 @@ bool Store::migrate() {
         return false;
     bool oldReports = false;
     {
-        Statement query(db_, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'device_reports'");
+        Statement query(db_, &error_, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'device_reports'");
         oldReports = query.step() == SQLITE_ROW;
     }
     // Reports were kept one row each: the newest of each device stays.
@@ -156,27 +245,29 @@ bool Store::migrate() {
            exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
 }
 
-bool Store::registerDevice(const std::string& device) {
+std::optional<bool> Store::registerDevice(const std::string& device) {
     {
         // A known device is only read, so it never waits for a writer.
-        Statement query(db_, "SELECT 1 FROM players WHERE device = ?1");
-        if (query.bind(1, device).step() == SQLITE_ROW) return false;
+        Statement query(db_, &error_, "SELECT 1 FROM players WHERE device = ?1");
+        const int rc = query.bind(1, device).step();
+        if (rc == SQLITE_ROW) return false;
+        if (rc != SQLITE_DONE) return std::nullopt;
     }
     std::lock_guard lock(*writes_);
-    Statement insert(db_, "INSERT OR IGNORE INTO players(device) VALUES(?1)");
-    if (!insert.bind(1, device).run()) return false;
+    Statement insert(db_, &error_, "INSERT OR IGNORE INTO players(device) VALUES(?1)");
+    if (!insert.bind(1, device).run()) return std::nullopt;
     return sqlite3_changes(db_) > 0;
 }
 
 std::optional<std::string> Store::name(const std::string& device) {
-    Statement query(db_, "SELECT name FROM players WHERE device = ?1");
+    Statement query(db_, &error_, "SELECT name FROM players WHERE device = ?1");
     if (query.bind(1, device).step() != SQLITE_ROW || query.isNull(0)) return std::nullopt;
     return query.text(0);
 }
 
 bool Store::setName(const std::string& device, const std::string& name) {
     std::lock_guard lock(*writes_);
-    Statement upsert(db_,
+    Statement upsert(db_, &error_,
                      "INSERT INTO players(device, name) VALUES(?1, ?2) "
                      "ON CONFLICT(device) DO UPDATE SET name = excluded.name");
     return upsert.bind(1, device).bind(2, name).run();
@@ -184,7 +275,7 @@ bool Store::setName(const std::string& device, const std::string& name) {
 
 std::vector<Store::StageResult> Store::stages(const std::string& device) {
     std::vector<StageResult> out(kStageCount);
-    Statement query(db_, "SELECT stage, point, star, unlocked FROM results WHERE device = ?1");
+    Statement query(db_, &error_, "SELECT stage, point, star, unlocked FROM results WHERE device = ?1");
     query.bind(1, device);
     while (query.step() == SQLITE_ROW) {
         const int stage = query.integer(0);
@@ -199,7 +290,7 @@ bool Store::recordResults(const std::string& device, const std::vector<Result>& 
     if (!exec("BEGIN IMMEDIATE")) return false;
     bool ok = true;
     {
-        Statement player(db_, "INSERT OR IGNORE INTO players(device) VALUES(?1)");
+        Statement player(db_, &error_, "INSERT OR IGNORE INTO players(device) VALUES(?1)");
         ok = player.bind(1, device).run();
     }
     for (const Result& r : results) {
@@ -207,34 +298,36 @@ bool Store::recordResults(const std::string& device, const std::vector<Result>& 
         double stored = 0;
         bool known = false;
         {
-            Statement query(db_, "SELECT point FROM results WHERE device = ?1 AND stage = ?2");
+            Statement query(db_, &error_, "SELECT point FROM results WHERE device = ?1 AND stage = ?2");
             if (query.bind(1, device).bind(2, r.stage).step() == SQLITE_ROW) {
                 stored = query.real(0);
                 known = true;
             }
         }
         if (!known) {
-            Statement insert(db_, "INSERT INTO results(device, stage) VALUES(?1, ?2)");
+            Statement insert(db_, &error_, "INSERT INTO results(device, stage) VALUES(?1, ?2)");
             ok = insert.bind(1, device).bind(2, r.stage).run();
         }
         if (ok && openStages) {
-            Statement open(db_, "UPDATE results SET unlocked = 1 WHERE device = ?1 AND stage = ?2");
+            Statement open(db_, &error_, "UPDATE results SET unlocked = 1 WHERE device = ?1 AND stage = ?2");
             ok = open.bind(1, device).bind(2, r.stage).run();
         }
         if (ok && beats(r.stage, r.value, stored)) {
-            Statement next(db_, "UPDATE counters SET value = value + 1 WHERE name = 'seq' RETURNING value");
+            Statement next(db_, &error_, "UPDATE counters SET value = value + 1 WHERE name = 'seq' RETURNING value");
             ok = next.step() == SQLITE_ROW;
             if (ok) {
-                Statement update(db_, "UPDATE results SET point = ?3, star = ?4, seq = ?5 WHERE device = ?1 AND stage = ?2");
+                Statement update(db_, &error_, "UPDATE results SET point = ?3, star = ?4, seq = ?5 WHERE device = ?1 AND stage = ?2");
                 ok = update.bind(1, device).bind(2, r.stage).bind(3, r.value).bind(4, r.stars).bind(5, next.integer(0)).run();
             }
         }
     }
     if (!ok) {
+        const std::string why = error_;
         exec("ROLLBACK");
+        error_ = why;
         return false;
     }
-    return exec("COMMIT");
+    return commit();
 }
 
 namespace {
@@ -269,8 +362,8 @@ std::vector<Store::TopRow> readTop(Statement& query, int stage, int limit) {
 std::vector<std::vector<Store::TopRow>> Store::tops(int limit) {
     std::vector<std::vector<TopRow>> lists(kStageCount);
     const bool snapshot = exec("BEGIN");
-    Statement higher(db_, kHigherFirst);
-    Statement lower(db_, kLowerFirst);
+    Statement higher(db_, &error_, kHigherFirst);
+    Statement lower(db_, &error_, kLowerFirst);
     for (int n = 1; n <= kStageCount; ++n) lists[n - 1] = readTop(isTimeStage(n) ? lower : higher, n, limit);
     if (snapshot) exec("COMMIT");
     return lists;
@@ -279,7 +372,7 @@ std::vector<std::vector<Store::TopRow>> Store::tops(int limit) {
 bool Store::reportDevice(const std::string& reversedDevice, const std::string& game,
                          const std::string& publisher, const std::string& model) {
     std::lock_guard lock(*writes_);
-    Statement upsert(db_,
+    Statement upsert(db_, &error_,
                      "INSERT INTO device_reports(device, game, publisher, model) VALUES(?1, ?2, ?3, ?4) "
                      "ON CONFLICT(device) DO UPDATE SET game = excluded.game, publisher = excluded.publisher, "
                      "model = excluded.model, at = strftime('%s','now')");

@@ -2,6 +2,7 @@
 // Players, best results and device reports of the local service, in SQLite. Parameterised SQL only.
 // One Store is one connection, for one thread at a time; several Stores may share a file (WAL), and
 // those given the same write lock take turns at writing without waiting on SQLite's busy sleeps.
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -25,16 +26,31 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    // Opens (and creates) the database file; an empty path keeps it in memory. prepare() then makes
-    // the tables or brings an older file up to date, once per file before any other Store opens it.
-    // Without autoCheckpoint, a commit leaves the log's pages for checkpoint() to copy into the file.
-    bool open(const std::string& file, std::mutex* writeLock = nullptr, bool autoCheckpoint = true);
+    // Opens (and creates) the database file; an empty path keeps it in memory. A file written by a
+    // newer service is refused before anything is written to it. prepare() then makes the tables or
+    // brings an older file up to date, once per file before any other Store opens it. Both say why
+    // they failed in one log line naming the file.
+    // With onCommit, a commit leaves the log's pages for checkpoint() to copy into the file and tells
+    // onCommit how many pages the log then holds (on the committing thread, with the write lock held).
+    bool open(const std::string& file, std::mutex* writeLock = nullptr, std::function<void(int)> onCommit = nullptr);
     bool prepare();
-    // Copies what the log holds into the file as far as no reader still needs it; never waits.
-    bool checkpoint();
 
-    // Adds the device when unknown; true when it was unknown.
-    bool registerDevice(const std::string& device);
+    enum class Checkpoint {
+        Copy,      // copies what the log holds into the file as far as no reader still needs it; never waits
+        Truncate,  // takes the write lock, copies all of it and empties the log once the readers are done
+    };
+    struct LogState {
+        bool failed = false;    // an error, told by lastError(); not a reader or writer in the way
+        bool complete = false;  // every page copied (Truncate: and the log emptied)
+        int pages = 0;          // pages the log holds
+    };
+    LogState checkpoint(Checkpoint mode);
+
+    // Why the last call that failed did, in SQLite's words (and the system's).
+    const std::string& lastError() const { return error_; }
+
+    // Adds the device when unknown; true when it was unknown, nothing when it could not be stored.
+    std::optional<bool> registerDevice(const std::string& device);
     // The player's name, or nothing while the device has none (or is unknown).
     std::optional<std::string> name(const std::string& device);
     bool setName(const std::string& device, const std::string& name);
@@ -72,8 +88,15 @@ public:
 
 private:
     bool exec(const char* sql);
+    // COMMIT, or ROLLBACK when it fails.
+    bool commit();
     bool migrate();
+    // Keeps SQLite's reason for the call that just failed; false.
+    bool fail();
     sqlite3* db_ = nullptr;
+    std::string file_;
+    std::string error_;
+    std::function<void(int)> onCommit_;
     std::mutex ownWrites_;
     std::mutex* writes_ = &ownWrites_;
 };

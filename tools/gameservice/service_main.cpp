@@ -28,7 +28,8 @@ constexpr const char* kUsage =
     "                    the open file descriptor FD, then close it\n"
     "  --help, --version\n"
     "The signing keys come from settings.json in the resource folder (MIRALUNE_ASSETS), or from\n"
-    "MIRALUNE_CHKSTRING and MIRALUNE_SORSTRING. One line per request goes to standard error. SIGINT or\n"
+    "MIRALUNE_CHKSTRING and MIRALUNE_SORSTRING. One line per request goes to standard error, and one\n"
+    "naming the cause when the data file fails (at most one a minute for the same cause). SIGINT or\n"
     "SIGTERM stops the service.\n";
 
 bool parseNumber(const char* text, long max, int* out) {
