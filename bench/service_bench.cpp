@@ -270,7 +270,7 @@ void BM_ServiceLogAfterManyResults(benchmark::State& state) {
                 Client client;
                 for (int k; (k = next.fetch_add(1)) < results;) {
                     // Above every filled point (2000 at most), so each one is kept.
-                    const std::string text = deviceName(k * 7919 % pop.players()) + "|" + std::to_string(k % kStages + 1) +
+                    const std::string text = deviceName(k * 7919 % pop.players()) + "|" + std::to_string(k % game::kStageCount + 1) +
                                              "|" + std::to_string(3000 + k) + "|3";
                     const auto start = std::chrono::steady_clock::now();
                     if (client.call(pop.port(), "SentResult", text) != 200) ++failed;
