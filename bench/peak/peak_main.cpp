@@ -11,8 +11,8 @@
 //
 // Each prints "key value" lines; sizes are in kB. The tour and the bare program also print "part <kB>
 // <name>" lines: the resident size by kind of mapping ([anon], [heap], [stack], each library by its
-// file name, the program, other files) at the peak (the tour: after the frame that last raised it; the
-// bare program: at its end, where it holds everything).
+// file name, the program, other files) where the peak was last raised (the tour: after that frame;
+// the bare program: after that picture's texture was made, or after its frame).
 //
 // The allocator is set the same way in every mode, so that the game and the bare program compare
 // alike: PEAK_MALLOC=game (the default) makes the game program's setting (pf::memory::returnLargeBlocks),
@@ -156,6 +156,11 @@ bool open(Window& w) {
 int bare(const char* listFile) {
   Window w;
   if (!open(w)) return 2;
+  long partsPeak = 0;
+  std::map<std::string, long> partsAtPeak;
+  auto sampleParts = [&] {
+    if (const long hwm = statusKb("VmHWM"); hwm > partsPeak) partsAtPeak = residentParts(), partsPeak = hwm;
+  };
   std::vector<SDL_Texture*> textures;
   if (listFile) {
     std::ifstream in(listFile);
@@ -165,6 +170,7 @@ int bare(const char* listFile) {
       SDL_Surface* s = path ? IMG_Load(path->c_str()) : nullptr;
       if (!s) continue;
       if (SDL_Texture* t = SDL_CreateTextureFromSurface(w.renderer, s)) textures.push_back(t);
+      sampleParts();  // a picture's peak: its decoded copy beside its texture
       SDL_FreeSurface(s);
     }
   }
@@ -172,9 +178,10 @@ int bare(const char* listFile) {
   SDL_RenderClear(w.renderer);
   for (auto* t : textures) SDL_RenderCopy(w.renderer, t, nullptr, nullptr);
   SDL_RenderPresent(w.renderer);
+  sampleParts();
   print("pictures", static_cast<double>(textures.size()));
   if (std::getenv("PEAK_SMAPS")) dumpSmaps();
-  printParts(residentParts());
+  printParts(partsAtPeak);
   print("peak_kb", statusKb("VmHWM"));
   for (auto* t : textures) SDL_DestroyTexture(t);
   return 0;
