@@ -3,6 +3,8 @@
 #
 #   bash bench/run_baseline.sh [--address A] [--display :N] [--memory] [more benchmark options]
 #
+# The benchmark options go to every run of the benchmark program (a --benchmark_filter among them
+# replaces each run's own).
 # The render, start-up (quiet and with every processor busy) and simulation benchmarks run on an X
 # server: the one named by --display, or else a virtual one (Xvfb) of its own on a display the server
 # picks free itself (-displayfd), stopped at the end. --memory adds the peak-memory benchmark, once on
