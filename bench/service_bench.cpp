@@ -1,6 +1,8 @@
 // The local service over loopback with 100, 10,000 and 100,000 players, each with a result on every
 // stage: an improving SentResult, a GetTopServer, and GetInfo's latency while other clients ask for
-// the top lists without a pause, beside the same with no other client (what the machine itself adds). Each request is a signed GET on a new connection, as the game sends it.
+// the top lists without a pause, beside the same with no other client (what the machine itself adds).
+// Each request is a signed GET on a new connection, as the game sends it, to the service listening on
+// testsupport::loopbackAddress().
 // BM_ServiceLogAfterManyResults sends 100,000 results to 100,000 players from 8 clients and gives the
 // log's and the data file's sizes, and the requests' times then and after a fresh start.
 //
@@ -9,6 +11,7 @@
 #include "game/common.hpp"
 #include "game/global1.hpp"
 #include "platform/settings.hpp"
+#include "testkit/loopback_server.hpp"
 #include "testkit/scoped_env.hpp"
 #include "tools/gameservice/LocalService.hpp"
 
@@ -46,6 +49,7 @@ public:
     Client() : curl_(curl_easy_init()) {
         curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl_, CURLOPT_PATH_AS_IS, 1L);
+        curl_easy_setopt(curl_, CURLOPT_NOPROXY, "*");  // loopback only
         curl_easy_setopt(curl_, CURLOPT_TIMEOUT_MS, 30000L);
         curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, +[](char* p, size_t size, size_t n, void* out) {
             static_cast<std::string*>(out)->append(p, size * n);
@@ -59,7 +63,7 @@ public:
 
     // The answer's status; 0 on a network error.
     long call(int port, const std::string& method, const std::string& text) {
-        const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/MiraluneService.svc/" + method + "/" +
+        const std::string url = "http://" + address_ + ":" + std::to_string(port) + "/MiraluneService.svc/" + method + "/" +
                                 game::common::cipherText(text);
         body_.clear();
         curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
@@ -72,6 +76,7 @@ public:
 private:
     CURL* curl_;
     std::string body_;
+    std::string address_ = testsupport::loopbackAddress();
 };
 
 // A running service holding `players` players; one at a time, the last one asked for.
@@ -81,6 +86,7 @@ public:
         game::G.chkString = kChk;
         game::G.sorString = kSor;
         options_.dataDir = dir_.path();
+        options_.bindAddress = testsupport::loopbackAddress();
         options_.keys = gs::Keys{kChk, kSor, pf::settings::hmacHexUpper()};
         // The first start makes the tables.
         if (!service_.start(options_)) return;

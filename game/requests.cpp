@@ -5,6 +5,7 @@
 
 #include "game/common.hpp"
 #include "platform/log.hpp"
+#include "platform/system.hpp"
 #include "platform/timer.hpp"
 
 namespace game::requests {
@@ -65,6 +66,8 @@ std::string userDeviceText(const std::string& deviceId, const std::string& model
 std::string getMoreGameText() { return G.Publisher; }
 
 void send(const std::string& address, pf::network::Completion done) {
+  // The device identifier a request carries is on disk before the request leaves.
+  pf::system::keepDeviceId();
   auto shared = std::make_shared<pf::network::Completion>(std::move(done));
   if (pf::network::request(address, [shared](const pf::network::Response& r) {
         if (*shared) (*shared)(r);

@@ -33,8 +33,9 @@ std::string getTopServerText(const std::string& deviceId, int first, int second)
 std::string userDeviceText(const std::string& deviceId, const std::string& model);
 std::string getMoreGameText();
 
-// Sends a GET. Every call ends in exactly one completion: an address the network refuses to start
-// completes as a network error in the next frame.
+// Sends a GET, once a device identifier made this run is on disk (pf::system::keepDeviceId). Every
+// call ends in exactly one completion: an address the network refuses to start completes as a
+// network error in the next frame.
 void send(const std::string& address, pf::network::Completion done);
 
 // The answer decoded as JSON, or nothing for a network error or a text that is not JSON.

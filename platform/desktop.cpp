@@ -257,11 +257,17 @@ int run(const Options& o, const std::function<void()>& start) {
     SDL_GetRendererOutputSize(ren, &pw, &ph);
     mapper.setGeometry(ww, wh, pw, ph, rt->contentWidth(), rt->contentHeight());
   };
+  // A new device identifier is written once the first frame is on screen, off the start's path.
+  bool presented = false;
   rt->addHook(Hook::Render, [&] {
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(ren, &pw, &ph);
     drawer->draw(*rt->state().stage, sdl::fitContent(pw, ph, rt->contentWidth(), rt->contentHeight()));
     SDL_RenderPresent(ren);
+    if (!presented) {
+      presented = true;
+      system::keepDeviceId();
+    }
   });
   // A "back" that no listener took ends the app, as the system does, when the key is let go.
   rt->setUnconsumedKeyHandler([&](const KeyEvent& k) {

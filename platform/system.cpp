@@ -35,6 +35,7 @@ struct SystemState {
   SDL_Window* window = nullptr;
   bool hooked = false;
   std::string deviceId;
+  bool deviceIdUnkept = false;  // made by deviceId(), not yet written by keepDeviceId()
   LaunchArgs launch;
   bool statusBarHidden = false;
   Record record;
@@ -139,9 +140,18 @@ std::string deviceId() {
     }
   }
   s.deviceId = randomUuid();
-  if (!path || !files::writeFileAtomic(*path, s.deviceId + "\n"))
-    log("device identifier could not be kept in the documents folder");
+  s.deviceIdUnkept = true;
   return s.deviceId;
+}
+
+bool keepDeviceId() {
+  auto& s = state();
+  if (!s.deviceIdUnkept) return true;
+  s.deviceIdUnkept = false;
+  auto path = files::pathFor(files::Base::Documents, "deviceId");
+  if (path && files::writeFileAtomic(*path, s.deviceId + "\n")) return true;
+  log("device identifier could not be kept in the documents folder");
+  return false;
 }
 
 std::string deviceModel() { return settings::deviceModel(); }

@@ -16,8 +16,14 @@ void enableDesktop(SDL_Window* window);
 bool isDesktop();
 
 // A text stable per user and machine: $MIRALUNE_DEVICE_ID, else the setting "deviceId", else the one
-// kept in the documents folder's file "deviceId", made (random, UUID form) and kept on first use.
+// kept in the documents folder's file "deviceId", else one made (random, UUID form) on first use and
+// kept in that file by keepDeviceId.
 std::string deviceId();
+// Writes the identifier deviceId made, if it has not been kept yet, to the documents folder's file
+// "deviceId" (atomically and durably); one try. The desktop app calls it just after its first
+// presented frame, and every game request calls it before it goes out, so no request carries an
+// identifier that is not on disk. False when the file could not be written.
+bool keepDeviceId();
 std::string deviceModel();   // the setting "deviceModel"
 std::string platformName();  // the setting "platformName" ("Android", "iPhone OS", "Win", ...)
 

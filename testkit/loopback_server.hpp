@@ -1,6 +1,9 @@
 #pragma once
-// A tiny HTTP server on 127.0.0.1 for network tests: one thread, one connection at a time per
-// handler call, answers chosen by a function of the request target.
+// A tiny HTTP server on the loopback address for network tests: one thread, one connection at a time
+// per handler call, answers chosen by a function of the request target.
+//
+// The address is 127.0.0.1 unless MIRALUNE_LOOPBACK_ADDRESS names another of 127.0.0.0/8, so that runs
+// on one machine can keep to addresses of their own; anything else is refused.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -11,23 +14,47 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <cstdlib>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace testsupport {
 
-// A socket listening on 127.0.0.1 at a free port; the port is written to port.
+// The loopback address the test servers listen on and the benchmarks talk to: $MIRALUNE_LOOPBACK_ADDRESS
+// when set and not empty, else 127.0.0.1. Throws std::invalid_argument for a value that is not an
+// IPv4 address in 127.0.0.0/8.
+inline std::string loopbackAddress() {
+  const char* v = std::getenv("MIRALUNE_LOOPBACK_ADDRESS");
+  if (v == nullptr || *v == '\0') return "127.0.0.1";
+  in_addr a{};
+  if (::inet_pton(AF_INET, v, &a) != 1 || (ntohl(a.s_addr) >> 24) != 127)
+    throw std::invalid_argument("MIRALUNE_LOOPBACK_ADDRESS is \"" + std::string(v) +
+                                "\", not a loopback address (127.0.0.0/8)");
+  return v;
+}
+
+inline sockaddr_in loopbackSocketAddress(int port) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  ::inet_pton(AF_INET, loopbackAddress().c_str(), &a.sin_addr);
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  return a;
+}
+
+// A socket listening on the loopback address at a free port; the port is written to port. Throws
+// std::runtime_error when it cannot listen.
 inline int listenOnLoopback(int backlog, int& port) {
+  sockaddr_in a = loopbackSocketAddress(0);
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   int one = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = 0;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    ::close(fd);
+    throw std::runtime_error("cannot listen on " + loopbackAddress());
+  }
   ::listen(fd, backlog);
   socklen_t len = sizeof a;
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
@@ -46,7 +73,8 @@ class LoopbackServer {
   using Handler = std::function<Answer(const std::string& target)>;
 
   explicit LoopbackServer(Handler h) : handler_(std::move(h)) {
-    fd_ = listenOnLoopback(16, port_);
+    // Room for every connection of a burst (a list's hundreds of icon downloads start at once).
+    fd_ = listenOnLoopback(SOMAXCONN, port_);
     thread_ = std::thread([this] { run(); });
   }
   ~LoopbackServer() {
@@ -59,18 +87,16 @@ class LoopbackServer {
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
   int port() const { return port_; }
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string base() const { return "http://" + loopbackAddress() + ":" + std::to_string(port_); }
   std::vector<std::string> targets() {
     std::lock_guard l(mu_);
     return targets_;
   }
 
-  // A loopback port with nothing listening on it.
+  // A port of the loopback address with nothing listening on it.
   static int closedPort() {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in a = loopbackSocketAddress(0);
     ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
     socklen_t len = sizeof a;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);

@@ -63,6 +63,28 @@ TEST_F(StartupTest, LogoThenLoadingScreenThenGetInfoAt2800ms) {
   EXPECT_EQ(pf::display::hitList(160, 100).front(), loading->background);
 }
 
+// A device's first start makes its identifier without writing it on the way to the first frame;
+// every request that carries it leaves only once it is on disk.
+TEST_F(StartupTest, ANewDeviceIdentifierIsOnDiskBeforeAnyRequestCarriesIt) {
+  testsupport::ScopedEnv noDevice("MIRALUNE_DEVICE_ID", std::nullopt);
+  const std::string file = docsPtr->file("deviceId");
+  std::vector<std::pair<std::string, std::string>> carried;  // each request's text, the file as it left
+  pf::network::setInterceptor([&](const std::string& url) -> std::optional<pf::network::Scripted> {
+    carried.emplace_back(startup::decodeAddress(url).text, pf::files::readFile(file).value_or("(none)"));
+    pf::network::Scripted failed;
+    failed.isError = true;
+    return failed;
+  });
+  start();
+  pf::headless::step(2);
+  EXPECT_FALSE(pf::files::readFile(file));
+  ASSERT_TRUE(runToEnd());
+  const std::string id = pf::system::deviceId();
+  ASSERT_FALSE(carried.empty());
+  EXPECT_EQ(carried[0].first, id);  // GetInfo
+  for (const auto& [text, onDisk] : carried) EXPECT_EQ(onDisk, id + "\n") << text;
+}
+
 TEST_F(StartupTest, FirstStartWithoutNetworkSavesANewRecordAndSignsUp) {
   start();
   ASSERT_TRUE(runToEnd());

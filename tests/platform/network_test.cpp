@@ -71,7 +71,7 @@ TEST_F(Network, ErrorStatusIsAnAnswer) {
 }
 
 TEST_F(Network, ServiceNotRunningGivesOneNetworkError) {
-  ASSERT_TRUE(net::request("http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()) + "/x", collect()));
+  ASSERT_TRUE(net::request("http://" + testsupport::loopbackAddress() + ":" + std::to_string(LoopbackServer::closedPort()) + "/x", collect()));
   ASSERT_TRUE(pumpUntil([&] { return !got.empty(); }, 5000));
   pumpFor(100);
   ASSERT_EQ(got.size(), 1u);
@@ -175,6 +175,23 @@ TEST_F(Network, InterceptorScriptsAnswersWithoutAConnection) {
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[1].response, "{\"IsNew\":1}");
   EXPECT_EQ(net::requestLog().size(), 2u);
+}
+
+// The loopback servers keep to the address the caller chose, any of 127.0.0.0/8 and nothing else, and
+// the game reaches them there directly even when the environment names a proxy.
+TEST_F(Network, LoopbackServersKeepToTheChosenLoopbackAddress) {
+  for (const char* refused : {"10.1.2.3", "0.0.0.0", "::1", "localhost", "127.0.0.1x"}) {
+    testsupport::ScopedEnv address("MIRALUNE_LOOPBACK_ADDRESS", refused);
+    EXPECT_THROW(testsupport::loopbackAddress(), std::invalid_argument) << refused;
+  }
+  testsupport::ScopedEnv address("MIRALUNE_LOOPBACK_ADDRESS", "127.0.0.9");
+  testsupport::ScopedEnv proxy("http_proxy", "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()));
+  LoopbackServer srv([](const std::string& t) { return LoopbackServer::Answer{200, "at " + t}; });
+  EXPECT_EQ(srv.base(), "http://127.0.0.9:" + std::to_string(srv.port()));
+  ASSERT_TRUE(net::request(srv.base() + "/here", collect()));
+  ASSERT_TRUE(pumpUntil([&] { return !got.empty(); }, 5000));
+  EXPECT_FALSE(got[0].isError) << got[0].errorText;
+  EXPECT_EQ(got[0].response, "at /here");
 }
 
 }  // namespace

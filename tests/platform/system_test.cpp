@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/audio.hpp"
@@ -39,6 +40,15 @@ TEST_F(System, DeviceIdIsMadeOnceAndKept) {
   std::string id = sys::deviceId();
   EXPECT_EQ(id.size(), 36u);
   EXPECT_EQ(sys::deviceId(), id);
+  // Written when asked to keep it (the desktop app: after its first frame), once.
+  const std::string file = docs.file("deviceId");
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_TRUE(sys::keepDeviceId());
+  EXPECT_EQ(pf::files::readFile(file), id + "\n");
+  std::filesystem::remove(file);
+  EXPECT_TRUE(sys::keepDeviceId());
+  EXPECT_FALSE(std::filesystem::exists(file));
+  std::ofstream(file) << id << "\n";
   rt.reset();
   rt = pf::Runtime::create({});
   EXPECT_EQ(sys::deviceId(), id);  // read back from the documents folder

@@ -62,7 +62,7 @@ TEST_F(NetworkFaults, EveryRequestEndsInExactlyOneCompletionWithinItsTimeOut) {
     SCOPED_TRACE(m.what);
     std::unique_ptr<FaultServer> server;
     if (m.fault) server = std::make_unique<FaultServer>(*m.fault);
-    const std::string base = server ? server->base() : "http://127.0.0.1:" + std::to_string(testsupport::LoopbackServer::closedPort());
+    const std::string base = server ? server->base() : "http://" + testsupport::loopbackAddress() + ":" + std::to_string(testsupport::LoopbackServer::closedPort());
     std::vector<net::Response> got;
     for (int i = 0; i < 3; ++i)
       ASSERT_TRUE(net::request(base + "/MiraluneService.svc/GetInfo/x" + std::to_string(i),
@@ -99,8 +99,8 @@ TEST_F(StartupUnderFaults, StartUpReachesItsNextScreenWhateverTheServiceDoes) {
     std::unique_ptr<FaultServer> server;
     if (m.fault) server = std::make_unique<FaultServer>(*m.fault);
     const int port = server ? server->port() : testsupport::LoopbackServer::closedPort();
-    pf::settings::setOverride("ip", "127.0.0.1");
-    pf::settings::setOverride("zethBank", "http://127.0.0.1:" + std::to_string(port) + "/");
+    pf::settings::setOverride("ip", testsupport::loopbackAddress());
+    pf::settings::setOverride("zethBank", "http://" + testsupport::loopbackAddress() + ":" + std::to_string(port) + "/");
     game::setPortOverride(std::to_string(port));
     start();
     EXPECT_TRUE(pump([&] { return signUps > 0 || (pf::scene::getCurrentSceneName() == "Home.Home" && !pf::scene::isChanging()); },

@@ -20,7 +20,7 @@ TEST_F(WinUploadFaults, TheStripIsDrawnOnceWhateverTheServiceDoes) {
   l.totalTimeoutMs = 1500;
   pf::network::setLimits(l);
   realNetwork = true;
-  G.ip = "127.0.0.1";
+  G.ip = testsupport::loopbackAddress();
   const Fault faults[] = {Fault::Never,        Fault::ByteASecond,  Fault::Garbage, Fault::HugeWithLength,
                           Fault::HugeWithoutLength, Fault::CloseMidBody, Fault::Error500};
   int stage = 1;

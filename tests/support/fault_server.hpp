@@ -1,7 +1,8 @@
 #pragma once
-// A loopback HTTP server that misbehaves on purpose, one way for every connection: never answering,
-// a byte a second, garbage, a 100 MB body with and without a length, a close mid-body, a 500 with a
-// JSON body. Each connection has its own thread; all end when the server goes.
+// A loopback HTTP server (on testsupport::loopbackAddress()) that misbehaves on purpose, one way for
+// every connection: never answering, a byte a second, garbage, a 100 MB body with and without a length,
+// a close mid-body, a 500 with a JSON body. Each connection has its own thread; all end when the
+// server goes.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -38,7 +39,7 @@ class FaultServer {
   FaultServer& operator=(const FaultServer&) = delete;
 
   int port() const { return port_; }
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string base() const { return "http://" + loopbackAddress() + ":" + std::to_string(port_); }
   int connections() const { return connections_.load(); }
 
  private:
