@@ -264,18 +264,26 @@ long fetchStatus(const std::string& url) {
     return status;
 }
 
-TEST(ServiceRequestLog, OneLinePerRequestWithMethodStatusAndTimeButNeitherPayloadNorPath) {
+// A local service whose request log lines are kept; `logged` is read once the service has stopped.
+class ServiceRequestLog : public testing::Test {
+protected:
+    void SetUp() override {
+        gs::Options options;
+        options.keys = gs::Keys{std::string(32, 'a'), std::string(128, 'b'), false};
+        options.requestLog = [this](const std::string& line) {
+            std::lock_guard lock(mutex);
+            logged.push_back(line);
+        };
+        ports = service.start(options);
+        ASSERT_TRUE(ports);
+    }
     std::mutex mutex;
     std::vector<std::string> logged;
-    gs::Options options;
-    options.keys = gs::Keys{std::string(32, 'a'), std::string(128, 'b'), false};
-    options.requestLog = [&](const std::string& line) {
-        std::lock_guard lock(mutex);
-        logged.push_back(line);
-    };
     gs::LocalService service;
-    const auto ports = service.start(options);
-    ASSERT_TRUE(ports);
+    std::optional<gs::Ports> ports;
+};
+
+TEST_F(ServiceRequestLog, OneLinePerRequestWithMethodStatusAndTimeButNeitherPayloadNorPath) {
     const std::string game = "http://127.0.0.1:" + std::to_string(ports->game);
     const std::string maker = "http://127.0.0.1:" + std::to_string(ports->maker);
     const std::string secret = "U2VjcmV0UGF5bG9hZA==";
@@ -321,18 +329,7 @@ std::string exchange(int port, const std::string& bytes, std::chrono::millisecon
     return answer;
 }
 
-TEST(ServiceRequestLog, TimedFromTheRequestsFirstByteAndTooLargeOnesLoggedToo) {
-    std::mutex mutex;
-    std::vector<std::string> logged;
-    gs::Options options;
-    options.keys = gs::Keys{std::string(32, 'a'), std::string(128, 'b'), false};
-    options.requestLog = [&](const std::string& line) {
-        std::lock_guard lock(mutex);
-        logged.push_back(line);
-    };
-    gs::LocalService service;
-    const auto ports = service.start(options);
-    ASSERT_TRUE(ports);
+TEST_F(ServiceRequestLog, TimedFromTheRequestsFirstByteAndTooLargeOnesLoggedToo) {
     // Connected well before it asks: the time is the answer's, not the connection's.
     constexpr auto kPause = std::chrono::milliseconds(500);
     EXPECT_EQ(exchange(ports->maker, "GET /icons/1.png HTTP/1.1\r\nHost: x\r\n\r\n", kPause).substr(0, 12), "HTTP/1.1 200");
