@@ -62,7 +62,7 @@ bool initVideo() {
     for (const Candidate& c : {Candidate{"x11", "DISPLAY", "X"}, Candidate{"wayland", "WAYLAND_DISPLAY", "Wayland"}}) {
       const char* display = envText(c.variable);
       if (!display) continue;
-      SDL_SetHint(SDL_HINT_VIDEODRIVER, c.driver);
+      SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, c.driver, SDL_HINT_OVERRIDE);  // over an empty SDL_VIDEODRIVER
       if (SDL_Init(kSystems) == 0) return true;
       failed += std::string(failed.empty() ? "" : " or ") + "the " + c.kind + " display \"" + display + "\" (" +
                 c.variable + ")";
