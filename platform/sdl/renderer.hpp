@@ -1,7 +1,8 @@
 #pragma once
 // Draws the display list with an SDL_Renderer: nested transforms, alpha and tint composed down the
-// tree (but a scene's view in a fade is faded as the one picture it makes), images and sprite frames from textures cached by file, rects and rounded rects, texts with
-// SDL_ttf cached by content and style, and group clipping (a rotated clip by its bounding box).
+// tree (but a scene's view in a fade is faded as the one picture it makes), images and sprite frames
+// from textures cached by file, rects and rounded rects, texts with SDL_ttf cached by content and
+// style, and group clipping (a rotated clip by its bounding box).
 // Pictures that nothing left in the tree (shown or hidden) uses are let go: all of them after a scene
 // purge; after a group's removal those from outside the resource folder at once and the others beyond
 // kUnusedPictureBudget bytes, the longest unused first, so a popup opened again finds its pictures.

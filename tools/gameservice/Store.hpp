@@ -16,7 +16,8 @@ namespace gs {
 
 // The game's stage count: the protocol's lists and a player's results hold one entry per stage.
 using game::kStageCount;
-// Stages whose result is a time (lower is better): those of the game's stage table.
+// Stages whose result is a time (lower is better). The service keeps its own list, so that it needs
+// none of the game's screens; a test holds it equal to the game's stage table.
 bool isTimeStage(int stage);
 
 class Store {
