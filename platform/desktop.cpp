@@ -243,8 +243,6 @@ int run(const Options& o, const std::function<void()>& start) {
   ro.keepTestLogs = false;
   ro.seed = o.seed ? o.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   auto rt = Runtime::create(ro);
-  // The game's own temporary folder is made at start, so folders that killed games left go now.
-  files::temporaryDir();
   sdl::installTextMeasurer();
   system::enableDesktop(window);
   if (o.argc > 0 && o.argv) system::setLaunchArgs(system::parseLaunchArgs(o.argc, o.argv));
@@ -257,7 +255,8 @@ int run(const Options& o, const std::function<void()>& start) {
     SDL_GetRendererOutputSize(ren, &pw, &ph);
     mapper.setGeometry(ww, wh, pw, ph, rt->contentWidth(), rt->contentHeight());
   };
-  // A new device identifier is written once the first frame is on screen, off the start's path.
+  // Once the first frame is on screen, off the start's path: a new device identifier is written, and
+  // the game's own temporary folder is made, so that folders killed games left go now.
   bool presented = false;
   rt->addHook(Hook::Render, [&] {
     int pw = 0, ph = 0;
@@ -267,6 +266,7 @@ int run(const Options& o, const std::function<void()>& start) {
     if (!presented) {
       presented = true;
       system::keepDeviceId();
+      files::temporaryDir();
     }
   });
   // A "back" that no listener took ends the app, as the system does, when the key is let go.
